@@ -1,0 +1,5 @@
+#include "game/app/menu_screens.h"
+
+void DrawSplashScreen() {}
+void DrawMainMenuScreen() {}
+void DrawModeSelectScreen() {}

@@ -1,0 +1,3 @@
+#include "game/app/sound_cues.h"
+
+void PlayCue(Cue) {}

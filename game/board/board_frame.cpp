@@ -1,0 +1,4 @@
+#include "game/board/board_frame.h"
+
+void PlayFrameBoard() {}
+void DrawBall(int, int, int) {}

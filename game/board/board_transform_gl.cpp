@@ -1,0 +1,3 @@
+#include "game/board/board_transform.h"
+
+void SetBoardTransform(float, float) {}

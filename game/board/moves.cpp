@@ -1,0 +1,5 @@
+#include "game/board/moves.h"
+
+void StartSlide(int) {}
+void StartSpin(int) {}
+void SpinStep() {}

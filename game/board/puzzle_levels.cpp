@@ -1,0 +1,4 @@
+#include "game/board/puzzle_levels.h"
+
+void LoadPuzzleLevel() {}
+void ShowPuzzleComplete() {}

@@ -1,0 +1,1 @@
+// The board rules live in this folder.

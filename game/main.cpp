@@ -1,0 +1,3 @@
+#include "game/app/main_loop.h"
+
+int main() { return RunGame(); }

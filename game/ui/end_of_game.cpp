@@ -1,0 +1,3 @@
+#include "game/ui/end_of_game.h"
+
+void RunEndOfGame() {}

@@ -1,0 +1,4 @@
+// The end-of-game box with name entry.
+#pragma once
+
+void RunEndOfGame();

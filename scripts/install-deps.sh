@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs everything Rotarix needs to build, run and test, from Debian's
+# packages. Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # build tools
+  cmake ninja-build g++ pkg-config
+  # libraries of the kit and the generators
+  libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev libvorbis-dev libcurl4-openssl-dev
+  libcairo2-dev fonts-dejavu-core
+  # score server
+  libcpp-httplib-dev libsqlite3-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-apps imagemagick wrk curl
+  # opening the scores page in the browser
+  xdg-utils
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
