@@ -1,0 +1,107 @@
+// The fake kit's controls for tests. The fake implements platform/kit.h
+// without a window or audio: it records every draw call and every sound,
+// takes scripted input, runs a manual clock and answers HTTP from a table.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace FakeKit {
+
+enum class DrawKind { Region, RegionBlended, RegionFx, FillRect, View };
+
+// The board transform in force when a draw was recorded (SetBoardTransform
+// sets it, KDisplay::ResetView and SetView clear it).
+struct Transform {
+  bool board = false;
+  float angle = 0.0f;
+  float zoom = 1.0f;
+};
+
+struct DrawCall {
+  DrawKind kind = DrawKind::Region;
+  std::string image;  // the picture's file name as loaded ("gfx/play2.tga"), "grab" for
+                      // GrabScreen pictures, "" for FillRect and View
+  float sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;  // source rectangle (FillRect: the rectangle)
+  float dx = 0, dy = 0;                      // destination top-left
+  float angle = 0, zoom = 1, alpha = 1;      // Fx parameters (View: its angle and zoom)
+  Transform transform;                       // board transform at the time
+};
+
+struct SoundPlay {
+  std::string file;  // as loaded, e.g. "snd/click.ogg"
+  int level = 0;     // heard level at the time of Play (HeardLevel rule)
+  bool stream = false;
+};
+
+// One frame's worth of input, applied at a pump (Flip, PumpMessages, Wait
+// with pump, WaitKeyReleased).
+struct InputState {
+  int mouseX = 0, mouseY = 0;
+  bool mouseDown = false;
+  std::vector<int> keysDown;  // kit key ids
+};
+
+struct Log {
+  std::vector<DrawCall> draws;          // since the last Flip
+  std::vector<std::vector<DrawCall>> frames;  // every flipped frame's draws
+  std::vector<SoundPlay> sounds;
+  std::vector<std::string> loadedImages;    // successful KGraphic::Load, in order
+  std::vector<std::string> releasedImages;  // KGraphic destroyed after a load
+  std::vector<std::string> loadedSounds;    // KSample::Load / LoadStream that succeeded
+  std::vector<std::string> releasedSounds;
+  std::vector<std::pair<std::string, std::string>> messageBoxes;  // caption, text
+  std::vector<std::string> opened;          // KFiles::Open targets
+  std::vector<std::string> fetchedUrls;     // KWeb::Fetch urls, in order
+  int flips = 0;
+  int pumps = 0;
+  int musicVolume = 100, effectsVolume = 100;  // last global volumes
+};
+
+// Puts the whole fake back to its start: empty log, clock 0, mouse at (0, 0)
+// up, no keys, no script, no HTTP answers, install dir = ROTARIX_INSTALL_TREE
+// of the build, display open.
+void Reset();
+Log& GetLog();
+
+// Directory that KFiles::ExePath resolves against.
+void SetInstallDir(const std::string& dir);
+
+// Input: the state now, and a script consumed one entry per pump. When the
+// script runs out the last state stays. A test that would wait forever (for
+// example a button never released) fails after a large number of pumps
+// instead of hanging.
+void SetInput(const InputState& state);
+void SetMouse(int x, int y, bool down);
+void SetKey(int keyId, bool down);
+void QueueInput(const InputState& state);
+void QueueInputs(const std::vector<InputState>& states);
+const InputState& CurrentInput();
+
+// The manual clock: only these, KClock::Wait and Flip (by AdvancePerFlip) move it.
+void SetClock(uint32_t ms);
+void AdvanceClock(uint32_t ms);
+// How far each Flip moves the clock (default 14 ms, a frame).
+void SetClockPerFlip(uint32_t ms);
+uint32_t Now();
+
+// HTTP: replies by exact URL; an absent entry answers null (no connection).
+void SetFetchReply(const std::string& url, std::optional<std::string> body);
+// Reply for every URL that has no exact entry.
+void SetDefaultFetchReply(std::optional<std::string> body);
+
+// Makes the display report closed (as if the player closed the window).
+void CloseWindow();
+// Makes KGraphic::Load fail for a file (as if missing), whatever is on disk.
+void FailLoad(const std::string& fileSuffix);
+
+// Draw calls of the current (not yet flipped) frame that use a picture whose
+// name ends with suffix.
+std::vector<DrawCall> DrawsOf(const std::string& imageSuffix);
+// The number of sounds played whose file ends with suffix.
+int SoundCount(const std::string& fileSuffix);
+
+}  // namespace FakeKit
