@@ -1,1 +1,0 @@
-// The board rules live in this folder.

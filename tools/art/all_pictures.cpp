@@ -1,0 +1,12 @@
+#include "tools/art/pictures.h"
+
+std::vector<Picture> PaintAllPictures() {
+  std::vector<Picture> pictures;
+  pictures.push_back(PaintPointerPicture());
+  pictures.push_back(PaintButtonPointerPicture());
+  pictures.push_back(PaintPointerShadowPicture());
+  pictures.push_back(PaintLogoPicture());
+  pictures.push_back(PaintMenuFontPicture());
+  pictures.push_back(PaintPanelFontPicture());
+  return pictures;
+}
