@@ -12,5 +12,11 @@ void DrawSlotImage(int slot, int x, int y, int mode);
 void ReleaseImages();
 void LoadSounds();
 void ReleaseSounds();
+// Stops and releases the screen's music (shut-down; EnterScreen does its own).
+void ReleaseMusicSlots();
+// Slot 7 refers to MenuFont's picture without owning it: set at start-up and
+// on entering the playing screen, cleared at shut-down before the font goes.
+void SetMenuFontSlot();
+void ClearMenuFontSlot();
 // The file of an effect, e.g. "snd\\click.ogg".
 const char* EffectFile(Effect effect);

@@ -100,5 +100,7 @@ struct GameState {
 
 // The one instance.
 GameState& Game();
+// The game's window, or null before start-up has made it.
+KDisplay* GameDisplay();
 // Puts every record back to its program-start value (kit objects released).
 void ResetGameState();

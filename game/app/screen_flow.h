@@ -13,3 +13,10 @@ void DrawHoverHighlight();
 void ZoomOutTransition(bool leavingGame = false);
 // The playing screen's quit-to-menu change of screen (after the panel's click).
 void LeaveGameForMainMenu();
+
+// The buttons of each screen, filled in by EnterScreen.
+void SetMainMenuHotSpots();
+void SetModeSelectHotSpots();
+void SetPlayingHotSpots();
+// Main-menu entry 2 follows the difficulty label drawn over the second button.
+void SetDifficultyHotSpot();
