@@ -4,7 +4,10 @@
 
 void WaitMouseRelease() {
   KDisplay* display = KDisplay::Current();
+  // Without a window there are no events to pump and no button to release.
+  if (!display) return;
   do {
-    if (display) display->PumpMessages();
-  } while (KControls::MouseDown());
+    display->PumpMessages();
+    // A closed window never reports the release: stop waiting for it.
+  } while (KControls::MouseDown() && !display->IsClosed());
 }

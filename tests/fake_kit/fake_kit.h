@@ -3,9 +3,11 @@
 // takes scripted input, runs a manual clock and answers HTTP from a table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ struct DrawCall {
   float dx = 0, dy = 0;                      // destination top-left
   float angle = 0, zoom = 1, alpha = 1;      // Fx parameters (View: its angle and zoom)
   Transform transform;                       // board transform at the time
+  float r = 1, g = 1, b = 1;                 // FillRect colour (its a is alpha)
+  bool flipX = false, flipY = false;         // Region kinds
+  bool clear = false;                        // View: whether it cleared the screen
 };
 
 struct SoundPlay {
@@ -42,24 +47,51 @@ struct SoundPlay {
 struct InputState {
   int mouseX = 0, mouseY = 0;
   bool mouseDown = false;
-  std::vector<int> keysDown;  // kit key ids
+  std::vector<int> keysDown{};  // kit key ids
+  bool closeWindow = false;   // applying this state closes the window (for good)
 };
 
+inline constexpr size_t MaxFramesKept = 200;
+
 struct Log {
-  std::vector<DrawCall> draws;          // since the last Flip
-  std::vector<std::vector<DrawCall>> frames;  // every flipped frame's draws
+  // Draws since the last Flip. Like the screen, the log has nothing for a
+  // picture that is not loaded, nor for DrawRegionFx with zoom 0 or alpha <= 0.
+  std::vector<DrawCall> draws;
+  // The flipped frames' draws, oldest first; only the last MaxFramesKept stay.
+  std::vector<std::vector<DrawCall>> frames;
   std::vector<SoundPlay> sounds;
   std::vector<std::string> loadedImages;    // successful KGraphic::Load, in order
-  std::vector<std::string> releasedImages;  // KGraphic destroyed after a load
+  std::vector<std::string> releasedImages;  // KGraphic destroyed or reloaded after a
+                                            // load (or a grab: "grab")
   std::vector<std::string> loadedSounds;    // KSample::Load / LoadStream that succeeded
   std::vector<std::string> releasedSounds;
   std::vector<std::pair<std::string, std::string>> messageBoxes;  // caption, text
   std::vector<std::string> opened;          // KFiles::Open targets
   std::vector<std::string> fetchedUrls;     // KWeb::Fetch urls, in order
   int flips = 0;
-  int pumps = 0;
+  int pumps = 0;  // PumpMessages, KClock::Wait with pump and WaitKeyReleased rounds
   int musicVolume = 100, effectsVolume = 100;  // last global volumes
+  int startUps = 0, shutDowns = 0;             // KitStartUp / KitShutDown calls
+  bool pointerHidden = false;                  // KControls::HidePointer called
+  bool linearFilter = false;                   // last KGraphic::SetFilter
+  float clearColor[4] = {0, 0, 0, 0};          // last KDisplay::SetClearColor
 };
+
+// What the last KDisplay::Create asked for.
+struct DisplayInfo {
+  bool created = false;  // a Create call succeeded
+  int width = 0, height = 0, depth = 0;
+  bool windowed = false;
+  std::string title;
+};
+
+// Thrown by a wait pump when nothing scripted can ever end the wait (for
+// example a mouse button held for good), so a test fails instead of hanging.
+struct StuckWait : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// Wait pumps without any input change or frame before StuckWait is thrown.
+inline constexpr int StuckWaitPumps = 100000;
 
 // Puts the whole fake back to its start: empty log, clock 0, mouse at (0, 0)
 // up, no keys, no script, no HTTP answers, install dir = ROTARIX_INSTALL_TREE
@@ -93,15 +125,33 @@ void SetFetchReply(const std::string& url, std::optional<std::string> body);
 // Reply for every URL that has no exact entry.
 void SetDefaultFetchReply(std::optional<std::string> body);
 
-// Makes the display report closed (as if the player closed the window).
+// Makes the display report closed (as if the player closed the window). It
+// stays closed, also for displays made later, until Reset.
 void CloseWindow();
+// How far each wait pump (PumpMessages, WaitKeyReleased round) moves the
+// clock (default 0). KClock::Wait always moves it by its ms.
+void SetClockPerPump(uint32_t ms);
+// KDisplay::IsHardwareAccelerated's answer (default true).
+void SetHardwareAccelerated(bool accelerated);
+// Makes KDisplay::Create fail (default: it succeeds).
+void FailDisplayCreate(bool fail);
+// Makes KFiles::Open report that the target could not be started.
+void FailOpen(bool fail);
+// The last successful KDisplay::Create.
+const DisplayInfo& LastDisplay();
+bool LastDisplayWindowed();
 // Makes KGraphic::Load fail for a file (as if missing), whatever is on disk.
 void FailLoad(const std::string& fileSuffix);
+
+// The install dir's path for a relative name, as KFiles::ExePath gives it.
+std::string InstallPath(const std::string& name);
 
 // Draw calls of the current (not yet flipped) frame that use a picture whose
 // name ends with suffix.
 std::vector<DrawCall> DrawsOf(const std::string& imageSuffix);
 // The number of sounds played whose file ends with suffix.
 int SoundCount(const std::string& fileSuffix);
+// Draw calls of the last flipped frame (empty before the first Flip).
+const std::vector<DrawCall>& LastFrame();
 
 }  // namespace FakeKit

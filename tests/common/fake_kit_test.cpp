@@ -1,0 +1,228 @@
+// The fake kit must behave like the kit where tests rely on it: paths,
+// scripted input, the clock, recorded draws and sounds, HTTP answers.
+#include "tests/fake_kit/fake_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/board/board_transform.h"
+#include "platform/kit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeKitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeKit::Reset();
+    dir_ = fs::temp_directory_path() /
+           ("fake_kit_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "gfx");
+    fs::create_directories(dir_ / "snd");
+    FakeKit::SetInstallDir(dir_.string());
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    FakeKit::Reset();
+  }
+
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+
+  fs::path dir_;
+};
+
+// An 18-byte TGA header of a true-colour picture.
+std::string TgaHeader(int width, int height, int imageType, int bitsPerPixel) {
+  std::string header(18, '\0');
+  header[2] = static_cast<char>(imageType);
+  header[12] = static_cast<char>(width & 0xFF);
+  header[13] = static_cast<char>(width >> 8);
+  header[14] = static_cast<char>(height & 0xFF);
+  header[15] = static_cast<char>(height >> 8);
+  header[16] = static_cast<char>(bitsPerPixel);
+  return header;
+}
+
+struct ExePathCase {
+  const char* name;
+  const char* expected;  // relative to the install dir
+};
+
+class ExePathTest : public FakeKitTest, public ::testing::WithParamInterface<ExePathCase> {};
+
+TEST_P(ExePathTest, ResolvesLikeTheKit) {
+  EXPECT_EQ(KFiles::ExePath(GetParam().name), dir_.string() + "/" + GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ExePathTest,
+                         ::testing::Values(ExePathCase{"prefs", "prefs"},
+                                           ExePathCase{"gfx\\play2.tga", "gfx/play2.tga"},
+                                           ExePathCase{"\\gfx\\Pointer2.tga", "gfx/Pointer2.tga"},
+                                           ExePathCase{"/snd/Move.wav", "snd/Move.wav"},
+                                           ExePathCase{":game", "game"},
+                                           ExePathCase{"//x", "/x"}));
+
+TEST_F(FakeKitTest, LoadsPicturesBySizeAndRecordsDrawsByName) {
+  WriteFile("gfx/play2.tga", TgaHeader(320, 200, 10, 32));
+  KDisplay display;
+  KGraphic picture;
+  ASSERT_TRUE(picture.Load(KFiles::ExePath("gfx\\play2.tga").c_str(), true, false, true));
+  EXPECT_EQ(picture.Width(), 320);
+  EXPECT_EQ(picture.Height(), 200);
+
+  picture.DrawRegion(0, 0, 34, 34, 100, 50);
+  SetBoardTransform(90.0f, 0.5f);
+  picture.DrawRegionFx(34, 0, 68, 34, 10, 20, 45.0f, 2.0f, 0.5f);
+  display.ResetView();
+  picture.DrawRegionBlended(0, 34, 34, 68, 1, 2);
+
+  const auto draws = FakeKit::DrawsOf("play2.tga");
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_EQ(draws[0].image, "gfx/play2.tga");
+  EXPECT_EQ(draws[0].kind, FakeKit::DrawKind::Region);
+  EXPECT_FALSE(draws[0].transform.board);
+  EXPECT_EQ(draws[1].kind, FakeKit::DrawKind::RegionFx);
+  EXPECT_TRUE(draws[1].transform.board);
+  EXPECT_FLOAT_EQ(draws[1].transform.angle, 90.0f);
+  EXPECT_FLOAT_EQ(draws[1].transform.zoom, 0.5f);
+  EXPECT_FLOAT_EQ(draws[1].alpha, 0.5f);
+  EXPECT_FLOAT_EQ(draws[1].zoom, 2.0f);
+  EXPECT_FALSE(draws[2].transform.board) << "ResetView ends the board transform";
+  EXPECT_EQ(FakeKit::GetLog().draws.size(), 4u) << "the view is recorded too";
+}
+
+TEST_F(FakeKitTest, PictureFailuresShowTheKitsMessages) {
+  WriteFile("gfx/bad.tga", TgaHeader(16, 16, 1, 8));  // colour-mapped: unsupported
+  WriteFile("gfx/back.jpg", "not a jpeg");
+  const std::string missing = KFiles::ExePath("gfx/none.jpg");
+  const std::string bad = KFiles::ExePath("gfx/bad.tga");
+  const std::string notJpeg = KFiles::ExePath("gfx/back.jpg");
+  KGraphic picture;
+  EXPECT_FALSE(picture.Load(missing.c_str(), true, false, true));
+  EXPECT_FALSE(picture.Load(bad.c_str(), true, false, true));
+  EXPECT_FALSE(picture.Load(notJpeg.c_str(), true, false, true));
+  using Box = std::pair<std::string, std::string>;
+  EXPECT_EQ(FakeKit::GetLog().messageBoxes,
+            (std::vector<Box>{{missing, "file not found or out of memory"},
+                              {bad, "Non supported Format"},
+                              {notJpeg, "Non supported Format"}}));
+  picture.DrawRegion(0, 0, 1, 1, 0, 0);
+  EXPECT_TRUE(FakeKit::GetLog().draws.empty()) << "nothing to draw without a picture";
+  EXPECT_TRUE(FakeKit::GetLog().loadedImages.empty());
+}
+
+TEST_F(FakeKitTest, FlipKeepsFramesMovesTheClockAndTakesOneScriptedInput) {
+  KDisplay display;
+  FakeKit::SetClock(1000);
+  FakeKit::QueueInputs({{10, 20, true, {}}, {30, 40, false, {KeyId::Space}}});
+  KGraphic::FillRect(0, 0, 10, 10, 1, 0, 0, 1);
+  display.Flip(true);
+  EXPECT_EQ(FakeKit::Now(), 1014u);
+  EXPECT_TRUE(KControls::MouseDown());
+  EXPECT_EQ(KControls::MouseX(), 10);
+  EXPECT_EQ(FakeKit::LastFrame().size(), 1u);
+  EXPECT_TRUE(FakeKit::GetLog().draws.empty());
+  display.Flip(true);
+  display.Flip(true);  // script exhausted: the last state stays
+  EXPECT_FALSE(KControls::MouseDown());
+  EXPECT_EQ(KControls::MouseY(), 40);
+  EXPECT_TRUE(KControls::KeyDown(KeyId::Space));
+  EXPECT_EQ(FakeKit::GetLog().flips, 3);
+  EXPECT_TRUE(FakeKit::LastFrame().empty());
+}
+
+TEST_F(FakeKitTest, KeepsOnlyTheLastFrames) {
+  KDisplay display;
+  for (size_t i = 0; i < FakeKit::MaxFramesKept + 5; ++i) {
+    KGraphic::FillRect(static_cast<float>(i), 0, 1, 1, 0, 0, 0, 1);
+    display.Flip(false);
+  }
+  const auto& frames = FakeKit::GetLog().frames;
+  ASSERT_EQ(frames.size(), FakeKit::MaxFramesKept);
+  EXPECT_FLOAT_EQ(frames.back()[0].sx1, static_cast<float>(FakeKit::MaxFramesKept + 4));
+}
+
+TEST_F(FakeKitTest, WaitsPumpAndEndOrFailLoudly) {
+  KDisplay display;
+  FakeKit::SetKey(KeyId::Enter, true);
+  FakeKit::QueueInputs({{0, 0, false, {KeyId::Enter}}, {}});
+  KControls::WaitKeyReleased(KeyId::Enter);
+  EXPECT_EQ(FakeKit::GetLog().pumps, 2);
+  KClock::Wait(150, false);
+  EXPECT_EQ(FakeKit::Now(), 150u);
+  EXPECT_EQ(FakeKit::GetLog().pumps, 2) << "a wait without pump processes nothing";
+
+  FakeKit::SetKey(KeyId::Escape, true);
+  EXPECT_THROW(KControls::WaitKeyReleased(KeyId::Escape), FakeKit::StuckWait);
+}
+
+TEST_F(FakeKitTest, ClosingTheWindowIsSeenByEveryDisplay) {
+  KDisplay display;
+  EXPECT_EQ(KDisplay::Current(), &display);
+  FakeKit::QueueInput({.closeWindow = true});
+  EXPECT_FALSE(display.IsClosed());
+  display.PumpMessages();
+  EXPECT_TRUE(display.IsClosed());
+  FakeKit::Reset();
+  EXPECT_FALSE(display.IsClosed());
+  display.Quit();
+  EXPECT_TRUE(display.IsClosed());
+}
+
+TEST_F(FakeKitTest, SoundsAreHeardAtTheirLevels) {
+  WriteFile("snd/Move.wav", std::string("RIFF\x24\0\0\0WAVE", 12));
+  WriteFile("snd/Clear.ogg", "OggS....");
+  WriteFile("snd/music.ogg", "OggS....");
+  WriteFile("snd/fake.ogg", "RIFF....WAVE");
+  KSample move, clear, music, missing, fake;
+  ASSERT_TRUE(move.Load(KFiles::ExePath("snd\\Move.wav").c_str(), 80, false));
+  ASSERT_TRUE(clear.Load(KFiles::ExePath("snd\\Clear.ogg").c_str(), 200, false));
+  ASSERT_TRUE(music.LoadStream(KFiles::ExePath("snd\\music.ogg").c_str()));
+  EXPECT_FALSE(missing.Load(KFiles::ExePath("snd\\none.wav").c_str(), 80, false));
+  EXPECT_FALSE(missing.LoadStream(KFiles::ExePath("snd\\none.ogg").c_str()));
+  EXPECT_TRUE(FakeKit::GetLog().messageBoxes.empty()) << "missing sounds are silent";
+  EXPECT_FALSE(fake.LoadStream(KFiles::ExePath("snd\\fake.ogg").c_str()));
+  ASSERT_EQ(FakeKit::GetLog().messageBoxes.size(), 1u);
+  EXPECT_EQ(FakeKit::GetLog().messageBoxes[0].second, "error could not detect ogg file");
+
+  KSample::SetGlobalVolumes(50, -1);
+  move.Play();
+  clear.Play();
+  music.PlayStream(true);
+  KSample::SetGlobalVolumes(-1, 50);
+  move.Play();
+  missing.Play();
+
+  const auto& sounds = FakeKit::GetLog().sounds;
+  ASSERT_EQ(sounds.size(), 4u);
+  EXPECT_EQ(sounds[0].file, "snd/Move.wav");
+  EXPECT_EQ(sounds[0].level, 80);
+  EXPECT_EQ(sounds[1].level, 99) << "capped at the top level";
+  EXPECT_EQ(sounds[2].level, 40) << "music: 80 x 50%";
+  EXPECT_TRUE(sounds[2].stream);
+  EXPECT_EQ(sounds[3].level, 40);
+  EXPECT_EQ(FakeKit::SoundCount("Move.wav"), 2);
+}
+
+TEST_F(FakeKitTest, FetchAnswersFromTheTable) {
+  FakeKit::SetFetchReply("http://h/a", "yes");
+  FakeKit::SetFetchReply("http://h/empty", "");
+  KWeb web;
+  EXPECT_STREQ(web.Fetch("http://h/a", false), "yes");
+  EXPECT_STREQ(web.Fetch("http://h/empty", false), "");
+  EXPECT_EQ(web.Fetch("http://h/other", false), nullptr);
+  FakeKit::SetDefaultFetchReply("any");
+  EXPECT_STREQ(web.Fetch("http://h/other", false), "any");
+  FakeKit::SetFetchReply("http://h/down", std::nullopt);
+  EXPECT_EQ(web.Fetch("http://h/down", false), nullptr) << "an explicit null beats the default";
+  EXPECT_EQ(FakeKit::GetLog().fetchedUrls.size(), 5u);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// KDisplay, KitStartUp/KitShutDown and the board transform of the fake kit:
+// no window; frames are recorded and the manual clock moves per Flip.
+#include "game/board/board_transform.h"
+#include "platform/kit.h"
+#include "tests/fake_kit/fake_kit_state.h"
+
+using FakeKit::detail::Get;
+
+struct KDisplay::Impl {};
+
+void KitStartUp() { Get().log.startUps++; }
+void KitShutDown() { Get().log.shutDowns++; }
+
+KDisplay::KDisplay() : impl_(new Impl) { Get().currentDisplay = this; }
+
+KDisplay::~KDisplay() {
+  if (Get().currentDisplay == this) Get().currentDisplay = nullptr;
+  delete impl_;
+}
+
+bool KDisplay::Create(int width, int height, int depth, bool windowed, const char* title) {
+  if (Get().displayCreateFails) return false;
+  Get().display = {true, width, height, depth, windowed, title ? title : ""};
+  return true;
+}
+
+bool KDisplay::IsHardwareAccelerated() const { return Get().hardwareAccelerated; }
+
+void KDisplay::Flip(bool) {
+  FakeKit::detail::State& s = Get();
+  s.log.frames.push_back(std::move(s.log.draws));
+  s.log.draws.clear();
+  if (s.log.frames.size() > FakeKit::MaxFramesKept) s.log.frames.erase(s.log.frames.begin());
+  s.log.flips++;
+  s.clock += s.clockPerFlip;
+  FakeKit::detail::FramePump();
+}
+
+bool KDisplay::IsClosed() const { return Get().closed; }
+void KDisplay::Quit() { Get().closed = true; }
+void KDisplay::PumpMessages() { FakeKit::detail::WaitPump(); }
+
+void KDisplay::SetClearColor(float r, float g, float b, float a) {
+  float* color = Get().log.clearColor;
+  color[0] = r;
+  color[1] = g;
+  color[2] = b;
+  color[3] = a;
+}
+
+void KDisplay::SetView(float dx, float dy, float angle, float zoom, bool clear) {
+  Get().boardTransform = {};
+  FakeKit::DrawCall view;
+  view.kind = FakeKit::DrawKind::View;
+  view.dx = dx;
+  view.dy = dy;
+  view.angle = angle;
+  view.zoom = zoom;
+  view.clear = clear;
+  FakeKit::detail::RecordDraw(view);
+}
+
+void KDisplay::ResetView() { SetView(0, 0, 0, 1.0f, false); }
+
+KDisplay* KDisplay::Current() { return Get().currentDisplay; }
+
+void SetBoardTransform(float angle, float zoom) { Get().boardTransform = {true, angle, zoom}; }

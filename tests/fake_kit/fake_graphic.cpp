@@ -1,0 +1,142 @@
+// KGraphic of the fake kit: pictures are checked and sized from their file
+// headers and every draw is recorded instead of shown.
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/kit.h"
+#include "tests/fake_kit/fake_image_header.h"
+#include "tests/fake_kit/fake_kit_state.h"
+
+using FakeKit::detail::Get;
+
+struct KGraphic::Impl {
+  std::string name;  // "" while nothing is loaded
+  int width = 0;
+  int height = 0;
+};
+
+namespace {
+
+constexpr const char* NotFoundText = "file not found or out of memory";
+constexpr const char* UnsupportedText = "Non supported Format";
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool LoadFails(const std::string& name) {
+  for (const std::string& suffix : Get().failingLoads) {
+    if (FakeKit::detail::EndsWith(name, suffix)) return true;
+  }
+  return false;
+}
+
+void Release(KGraphic::Impl& picture) {
+  if (!picture.name.empty()) Get().log.releasedImages.push_back(picture.name);
+  picture = {};
+}
+
+FakeKit::DrawCall Region(const KGraphic::Impl& picture, FakeKit::DrawKind kind, float sx1,
+                         float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                         bool flipY) {
+  FakeKit::DrawCall draw;
+  draw.kind = kind;
+  draw.image = picture.name;
+  draw.sx1 = sx1;
+  draw.sy1 = sy1;
+  draw.sx2 = sx2;
+  draw.sy2 = sy2;
+  draw.dx = dx;
+  draw.dy = dy;
+  draw.flipX = flipX;
+  draw.flipY = flipY;
+  return draw;
+}
+
+}  // namespace
+
+KGraphic::KGraphic() : impl_(new Impl) {}
+
+KGraphic::~KGraphic() {
+  Release(*impl_);
+  delete impl_;
+}
+
+bool KGraphic::Load(const char* path, bool, bool, bool) {
+  Release(*impl_);
+  const std::string fullPath = path ? path : "";
+  const std::string name = FakeKit::detail::NameInInstall(fullPath);
+  auto& boxes = Get().log.messageBoxes;
+  const std::optional<std::string> bytes =
+      LoadFails(name) ? std::nullopt : ReadWholeFile(fullPath);
+  if (!bytes) {
+    boxes.emplace_back(fullPath, NotFoundText);
+    return false;
+  }
+  const bool tga = fullPath.find(".tga") != std::string::npos;
+  const auto size =
+      tga ? FakeKit::detail::ReadTgaSize(*bytes) : FakeKit::detail::ReadJpegSize(*bytes);
+  if (!size) {
+    boxes.emplace_back(fullPath, UnsupportedText);
+    return false;
+  }
+  *impl_ = {name, size->width, size->height};
+  Get().log.loadedImages.push_back(name);
+  return true;
+}
+
+void KGraphic::SetFilter(bool linear) { Get().log.linearFilter = linear; }
+
+void KGraphic::DrawRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                          bool flipX, bool flipY) {
+  if (impl_->name.empty()) return;
+  FakeKit::detail::RecordDraw(
+      Region(*impl_, FakeKit::DrawKind::Region, sx1, sy1, sx2, sy2, dx, dy, flipX, flipY));
+}
+
+void KGraphic::DrawRegionBlended(float sx1, float sy1, float sx2, float sy2, float dx,
+                                 float dy, bool flipX, bool flipY) {
+  if (impl_->name.empty()) return;
+  FakeKit::detail::RecordDraw(Region(*impl_, FakeKit::DrawKind::RegionBlended, sx1, sy1, sx2,
+                                     sy2, dx, dy, flipX, flipY));
+}
+
+void KGraphic::DrawRegionFx(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                            float angle, float zoom, float alpha, bool flipX, bool flipY) {
+  if (impl_->name.empty() || zoom == 0 || alpha <= 0) return;
+  FakeKit::DrawCall draw =
+      Region(*impl_, FakeKit::DrawKind::RegionFx, sx1, sy1, sx2, sy2, dx, dy, flipX, flipY);
+  draw.angle = angle;
+  draw.zoom = zoom;
+  draw.alpha = alpha;
+  FakeKit::detail::RecordDraw(draw);
+}
+
+void KGraphic::FillRect(float x1, float y1, float x2, float y2, float r, float g, float b,
+                        float a) {
+  FakeKit::DrawCall draw;
+  draw.kind = FakeKit::DrawKind::FillRect;
+  draw.sx1 = x1;
+  draw.sy1 = y1;
+  draw.sx2 = x2;
+  draw.sy2 = y2;
+  draw.r = r;
+  draw.g = g;
+  draw.b = b;
+  draw.alpha = a;
+  FakeKit::detail::RecordDraw(draw);
+}
+
+bool KGraphic::GrabScreen() {
+  Release(*impl_);
+  *impl_ = {"grab", 640, 480};
+  return true;
+}
+
+int KGraphic::Width() const { return impl_->width; }
+int KGraphic::Height() const { return impl_->height; }

@@ -1,0 +1,176 @@
+// The test controls of the fake kit and its shared state.
+#include "tests/fake_kit/fake_kit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tests/fake_kit/fake_kit_state.h"
+
+namespace FakeKit {
+namespace detail {
+
+State& Get() {
+  static State* state = [] {
+    auto* fresh = new State;
+    fresh->installDir = ROTARIX_INSTALL_TREE;
+    return fresh;
+  }();
+  return *state;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string NameInInstall(const std::string& path) {
+  std::string name = path;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  const std::string prefix = Get().installDir + "/";
+  if (name.compare(0, prefix.size(), prefix) == 0) name.erase(0, prefix.size());
+  return name;
+}
+
+void RecordDraw(DrawCall draw) {
+  draw.transform = Get().boardTransform;
+  Get().log.draws.push_back(std::move(draw));
+}
+
+namespace {
+
+void Apply(const InputState& state) {
+  Get().input = state;
+  if (state.closeWindow) Get().closed = true;
+}
+
+// Takes the next scripted state; true when there was one.
+bool TakeScripted() {
+  State& s = Get();
+  if (s.script.empty()) return false;
+  Apply(s.script.front());
+  s.script.pop_front();
+  return true;
+}
+
+}  // namespace
+
+void FramePump() {
+  TakeScripted();
+  Get().idlePumps = 0;
+}
+
+void WaitPump() {
+  State& s = Get();
+  s.log.pumps++;
+  s.clock += s.clockPerPump;
+  if (TakeScripted()) {
+    s.idlePumps = 0;
+    return;
+  }
+  if (++s.idlePumps > StuckWaitPumps) {
+    s.idlePumps = 0;
+    const char* message =
+        "fake kit: a wait pumped 100000 times with no scripted input left to end it";
+    std::fprintf(stderr, "%s\n", message);
+    throw StuckWait(message);
+  }
+}
+
+}  // namespace detail
+
+using detail::Get;
+
+void Reset() {
+  detail::State& s = Get();
+  KDisplay* display = s.currentDisplay;  // kit objects still alive stay valid
+  s = detail::State{};
+  s.installDir = ROTARIX_INSTALL_TREE;
+  s.currentDisplay = display;
+}
+
+Log& GetLog() { return Get().log; }
+
+void SetInstallDir(const std::string& dir) {
+  std::string trimmed = dir;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  Get().installDir = trimmed;
+}
+
+std::string InstallPath(const std::string& name) {
+  return Get().installDir + "/" + name;
+}
+
+void SetInput(const InputState& state) {
+  Get().input = state;
+  if (state.closeWindow) Get().closed = true;
+  Get().idlePumps = 0;
+}
+
+void SetMouse(int x, int y, bool down) {
+  InputState state = Get().input;
+  state.mouseX = x;
+  state.mouseY = y;
+  state.mouseDown = down;
+  SetInput(state);
+}
+
+void SetKey(int keyId, bool down) {
+  InputState state = Get().input;
+  auto& keys = state.keysDown;
+  keys.erase(std::remove(keys.begin(), keys.end(), keyId), keys.end());
+  if (down) keys.push_back(keyId);
+  SetInput(state);
+}
+
+void QueueInput(const InputState& state) { Get().script.push_back(state); }
+
+void QueueInputs(const std::vector<InputState>& states) {
+  for (const InputState& state : states) QueueInput(state);
+}
+
+const InputState& CurrentInput() { return Get().input; }
+
+void SetClock(uint32_t ms) { Get().clock = ms; }
+void AdvanceClock(uint32_t ms) { Get().clock += ms; }
+void SetClockPerFlip(uint32_t ms) { Get().clockPerFlip = ms; }
+void SetClockPerPump(uint32_t ms) { Get().clockPerPump = ms; }
+uint32_t Now() { return Get().clock; }
+
+void SetFetchReply(const std::string& url, std::optional<std::string> body) {
+  Get().fetchReplies[url] = std::move(body);
+}
+
+void SetDefaultFetchReply(std::optional<std::string> body) {
+  Get().defaultFetchReply = std::move(body);
+}
+
+void CloseWindow() { Get().closed = true; }
+void FailLoad(const std::string& fileSuffix) { Get().failingLoads.push_back(fileSuffix); }
+void SetHardwareAccelerated(bool accelerated) { Get().hardwareAccelerated = accelerated; }
+void FailDisplayCreate(bool fail) { Get().displayCreateFails = fail; }
+void FailOpen(bool fail) { Get().openFails = fail; }
+const DisplayInfo& LastDisplay() { return Get().display; }
+bool LastDisplayWindowed() { return Get().display.windowed; }
+
+std::vector<DrawCall> DrawsOf(const std::string& imageSuffix) {
+  std::vector<DrawCall> found;
+  for (const DrawCall& draw : Get().log.draws) {
+    if (!draw.image.empty() && detail::EndsWith(draw.image, imageSuffix)) found.push_back(draw);
+  }
+  return found;
+}
+
+int SoundCount(const std::string& fileSuffix) {
+  const auto& sounds = Get().log.sounds;
+  return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const SoundPlay& s) {
+    return detail::EndsWith(s.file, fileSuffix);
+  }));
+}
+
+const std::vector<DrawCall>& LastFrame() {
+  static const std::vector<DrawCall> none;
+  const auto& frames = Get().log.frames;
+  return frames.empty() ? none : frames.back();
+}
+
+}  // namespace FakeKit
