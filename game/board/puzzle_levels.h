@@ -3,3 +3,7 @@
 
 void LoadPuzzleLevel();
 void ShowPuzzleComplete();
+
+// True while the current puzzle level is one whose file could not be read:
+// the game is over on it and its empty board does not count as cleared.
+bool PuzzleLevelUnreadable();
