@@ -6,6 +6,7 @@ std::vector<Picture> PaintAllPictures() {
   pictures.push_back(PaintButtonPointerPicture());
   pictures.push_back(PaintPointerShadowPicture());
   pictures.push_back(PaintLogoPicture());
+  pictures.push_back(PaintPlaySheetPicture());
   pictures.push_back(PaintMenuFontPicture());
   pictures.push_back(PaintPanelFontPicture());
   return pictures;
