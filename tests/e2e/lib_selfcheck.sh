@@ -46,7 +46,7 @@ if [ -n "$wid" ]; then
   shot=$(e2e_screenshot logo "$wid")
   check "screenshot taken" [ -s "$shot" ]
   check "white corner" e2e_expect_pixel "$shot" 2 2 "255 255 255"
-  check "black stroke" e2e_expect_pixel "$shot" 80 20 "0 0 0"
+  check "black stroke" e2e_expect_pixel "$shot" 170 20 "0 0 0"
   check_not "not black there" e2e_color_near "$(e2e_pixel "$shot" 2 2)" "0 0 0"
   check "logical point maps to the window" [ "$(e2e_window_point "$wid" 100 50)" = "100 50" ]
   check "scaled logical point" [ "$(E2E_LOGICAL_W=320 E2E_LOGICAL_H=240 e2e_window_point "$wid" 100 50)" = "200 100" ]
