@@ -7,6 +7,9 @@ std::vector<Picture> PaintAllPictures() {
   pictures.push_back(PaintPointerShadowPicture());
   pictures.push_back(PaintLogoPicture());
   pictures.push_back(PaintPlaySheetPicture());
+  pictures.push_back(PaintMenuBackPicture());
+  pictures.push_back(PaintMenuButtonsPicture());
+  pictures.push_back(PaintKitLogoPicture());
   pictures.push_back(PaintMenuFontPicture());
   pictures.push_back(PaintPanelFontPicture());
   return pictures;
