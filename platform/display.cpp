@@ -1,0 +1,360 @@
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdio>
+
+#include "platform/kit_internal.h"
+#include "platform/letterbox.h"
+#include "platform/renderer_check.h"
+
+namespace {
+
+// Two flips are at least this far apart, whatever the screen's refresh.
+constexpr Uint32 kShortestFrameMs = 14;
+// How long a window in the background sleeps between looks at its events.
+constexpr int kBackgroundWaitMs = 100;
+
+KDisplay* currentDisplay = nullptr;
+KDisplay::Impl* currentImpl = nullptr;
+kit::FrameBufferCalls frameBufferCalls;
+
+template <typename Function>
+bool LookUp(Function& function, const char* name, const char* extensionName) {
+  function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+  if (!function) function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(extensionName));
+  return function != nullptr;
+}
+
+bool LookUpFrameBufferCalls() {
+  kit::FrameBufferCalls& calls = frameBufferCalls;
+  return LookUp(calls.genFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT") &&
+         LookUp(calls.deleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT") &&
+         LookUp(calls.bindFramebuffer, "glBindFramebuffer", "glBindFramebufferEXT") &&
+         LookUp(calls.framebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT") &&
+         LookUp(calls.checkFramebufferStatus, "glCheckFramebufferStatus",
+                "glCheckFramebufferStatusEXT");
+}
+
+constexpr GLenum kFrameBuffer = 0x8D40;         // GL_FRAMEBUFFER
+constexpr GLenum kColourAttachment = 0x8CE0;    // GL_COLOR_ATTACHMENT0
+constexpr GLenum kFrameBufferComplete = 0x8CD5; // GL_FRAMEBUFFER_COMPLETE
+
+GLuint MakeScreenTexture(int width, int height) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  return texture;
+}
+
+GLuint MakeFrameBufferFor(GLuint texture) {
+  GLuint frameBuffer = 0;
+  frameBufferCalls.genFramebuffers(1, &frameBuffer);
+  frameBufferCalls.bindFramebuffer(kFrameBuffer, frameBuffer);
+  frameBufferCalls.framebufferTexture2D(kFrameBuffer, kColourAttachment, GL_TEXTURE_2D, texture, 0);
+  return frameBuffer;
+}
+
+// Sets the logical frame as the drawing target with the kit's plain state.
+void BeginLogicalFrame(const KDisplay::Impl& impl) {
+  frameBufferCalls.bindFramebuffer(kFrameBuffer, impl.frameBuffer);
+  glViewport(0, 0, impl.width, impl.height);
+}
+
+bool IsInBackground(const KDisplay::Impl& impl) {
+  const Uint32 flags = SDL_GetWindowFlags(impl.window);
+  return impl.inBackground || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void HandleEvent(const SDL_Event& event) {
+  if (!currentImpl) return;
+  KDisplay::Impl& impl = *currentImpl;
+  switch (event.type) {
+    case SDL_QUIT:
+      impl.closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) impl.closed = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) impl.inBackground = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) impl.inBackground = false;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+namespace kit {
+
+const FrameBufferCalls& FrameBuffers() { return frameBufferCalls; }
+
+KDisplay::Impl* CurrentDisplayImpl() { return currentImpl; }
+
+bool ProcessOnePendingEvent() {
+  SDL_Event event;
+  if (!SDL_PollEvent(&event)) return false;
+  HandleEvent(event);
+  return true;
+}
+
+void ProcessPendingEvents() {
+  while (ProcessOnePendingEvent()) {
+  }
+}
+
+}  // namespace kit
+
+namespace {
+
+void ShowOpenGlFailure(const char* what) {
+  KFiles::MessageBox("OpenGL", what);
+}
+
+// Draws the logical frame onto the window, scaled to fit with black bars.
+void PresentFrame(const KDisplay::Impl& impl) {
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(impl.window, &drawableWidth, &drawableHeight);
+  const ScreenRect rect = FitPicture(impl.width, impl.height, drawableWidth, drawableHeight);
+
+  frameBufferCalls.bindFramebuffer(kFrameBuffer, 0);
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // GL counts rows from the bottom of the window.
+  glViewport(rect.x, drawableHeight - rect.y - rect.height, rect.width, rect.height);
+
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 1, 0, 1, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+
+  const bool oneToOne = rect.width == impl.width && rect.height == impl.height;
+  glBindTexture(GL_TEXTURE_2D, impl.frameTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glColor4f(1, 1, 1, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, 0);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(0, 1);
+  glEnd();
+  glDisable(GL_TEXTURE_2D);
+
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+void KeepShownFrame(const KDisplay::Impl& impl) {
+  glBindTexture(GL_TEXTURE_2D, impl.shownTexture);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, impl.width, impl.height);
+}
+
+// Sleeps what is left of the shortest frame since the previous flip.
+void PaceFrame(KDisplay::Impl& impl) {
+  if (impl.flippedOnce) {
+    const Uint32 elapsed = SDL_GetTicks() - impl.lastFlipTicks;
+    if (elapsed < kShortestFrameMs) SDL_Delay(kShortestFrameMs - elapsed);
+  }
+  impl.lastFlipTicks = SDL_GetTicks();
+  impl.flippedOnce = true;
+}
+
+void WaitWhileInBackground(KDisplay::Impl& impl) {
+  while (!impl.closed && IsInBackground(impl)) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) HandleEvent(event);
+  }
+}
+
+void DestroyWindow(KDisplay::Impl& impl) {
+  if (impl.context) {
+    SDL_GL_MakeCurrent(impl.window, impl.context);
+    if (impl.frameBuffer) frameBufferCalls.deleteFramebuffers(1, &impl.frameBuffer);
+    if (impl.shownFrameBuffer) frameBufferCalls.deleteFramebuffers(1, &impl.shownFrameBuffer);
+    const GLuint textures[] = {impl.frameTexture, impl.shownTexture};
+    glDeleteTextures(2, textures);
+    SDL_GL_DeleteContext(impl.context);
+  }
+  if (impl.window) SDL_DestroyWindow(impl.window);
+  impl.window = nullptr;
+  impl.context = nullptr;
+  impl.frameBuffer = impl.shownFrameBuffer = impl.frameTexture = impl.shownTexture = 0;
+}
+
+// The logical frame, the copy of the last shown frame and their
+// framebuffers; false when the driver cannot draw into a texture.
+bool MakeFrameTargets(KDisplay::Impl& impl) {
+  if (!LookUpFrameBufferCalls()) return false;
+  impl.shownTexture = MakeScreenTexture(impl.width, impl.height);
+  impl.shownFrameBuffer = MakeFrameBufferFor(impl.shownTexture);
+  const bool shownComplete = frameBufferCalls.checkFramebufferStatus(kFrameBuffer) == kFrameBufferComplete;
+  impl.frameTexture = MakeScreenTexture(impl.width, impl.height);
+  impl.frameBuffer = MakeFrameBufferFor(impl.frameTexture);
+  const bool frameComplete = frameBufferCalls.checkFramebufferStatus(kFrameBuffer) == kFrameBufferComplete;
+  return shownComplete && frameComplete;
+}
+
+}  // namespace
+
+KDisplay::KDisplay() : impl_(new Impl) {}
+
+KDisplay::~KDisplay() {
+  DestroyWindow(*impl_);
+  if (currentDisplay == this) {
+    currentDisplay = nullptr;
+    currentImpl = nullptr;
+  }
+  delete impl_;
+}
+
+bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const char* title) {
+  if (!kit::State().started) KitStartUp();
+  if (!kit::State().videoUp || width <= 0 || height <= 0) return false;
+  DestroyWindow(*impl_);
+  impl_->width = width;
+  impl_->height = height;
+  impl_->closed = false;
+  impl_->inBackground = false;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  impl_->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!impl_->window) {
+    std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());
+    return false;
+  }
+  impl_->context = SDL_GL_CreateContext(impl_->window);
+  if (!impl_->context) {
+    std::fprintf(stderr, "OpenGL: %s\n", SDL_GetError());
+    ShowOpenGlFailure("OpenGL 2.1 is not available on this computer.");
+    DestroyWindow(*impl_);
+    return false;
+  }
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  // Vertical sync where the driver offers it; the frame pacing in Flip
+  // keeps its own minimum either way.
+  SDL_GL_SetSwapInterval(1);
+  if (!MakeFrameTargets(*impl_)) {
+    ShowOpenGlFailure("This OpenGL driver cannot draw into textures (framebuffer objects).");
+    DestroyWindow(*impl_);
+    return false;
+  }
+  impl_->hardwareAccelerated =
+      !IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
+                          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+  currentDisplay = this;
+  currentImpl = impl_;
+  BeginLogicalFrame(*impl_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  ResetView();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return true;
+}
+
+bool KDisplay::IsHardwareAccelerated() const { return impl_->hardwareAccelerated; }
+
+void KDisplay::Flip(bool waitWhileInactive) {
+  if (!impl_->window) return;
+  KeepShownFrame(*impl_);
+  PresentFrame(*impl_);
+  SDL_GL_SwapWindow(impl_->window);
+  PaceFrame(*impl_);
+  BeginLogicalFrame(*impl_);
+  kit::ProcessPendingEvents();
+  if (waitWhileInactive) WaitWhileInBackground(*impl_);
+}
+
+bool KDisplay::IsClosed() const { return impl_->closed; }
+
+void KDisplay::Quit() {
+  // SDL needs no quit message of its own: the flag is what the loops test.
+  impl_->closed = true;
+}
+
+void KDisplay::PumpMessages() {
+  // A loop that pumps until something happens must not burn a core.
+  if (!kit::ProcessOnePendingEvent()) SDL_Delay(2);
+}
+
+void KDisplay::SetClearColor(float r, float g, float b, float a) {
+  impl_->clearColour[0] = r;
+  impl_->clearColour[1] = g;
+  impl_->clearColour[2] = b;
+  impl_->clearColour[3] = a;
+}
+
+void KDisplay::SetView(float dx, float dy, float angle, float zoom, bool clear) {
+  if (!impl_->context) return;
+  const float centreX = impl_->width / 2.0f;
+  const float centreY = impl_->height / 2.0f;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, impl_->width, 0, impl_->height, -100, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  // The offset is in screen pixels with y downwards, GL's y runs upwards.
+  glTranslatef(dx, -dy, 0);
+  glTranslatef(centreX, centreY, 0);
+  glRotatef(angle, 0, 0, 1);
+  glScalef(zoom, zoom, 1);
+  glTranslatef(-centreX, -centreY, 0);
+  if (clear) {
+    glClearColor(impl_->clearColour[0], impl_->clearColour[1], impl_->clearColour[2],
+                 impl_->clearColour[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+void KDisplay::ResetView() { SetView(0, 0, 0, 1.0f, false); }
+
+KDisplay* KDisplay::Current() { return currentDisplay; }
+
+namespace kit {
+
+void PointerInLogicalPixels(int& x, int& y) {
+  int windowX = 0;
+  int windowY = 0;
+  SDL_GetMouseState(&windowX, &windowY);
+  if (!currentImpl || !currentImpl->window) {
+    x = windowX;
+    y = windowY;
+    return;
+  }
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(currentImpl->window, &windowWidth, &windowHeight);
+  const ScreenRect rect = FitPicture(currentImpl->width, currentImpl->height, windowWidth, windowHeight);
+  x = WindowToLogical(windowX, rect.x, rect.width, currentImpl->width);
+  y = WindowToLogical(windowY, rect.y, rect.height, currentImpl->height);
+}
+
+}  // namespace kit

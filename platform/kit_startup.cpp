@@ -1,0 +1,47 @@
+#include <curl/curl.h>
+
+#include <cstdio>
+
+#include "platform/audio_mixer.h"
+#include "platform/exe_path.h"
+#include "platform/kit_internal.h"
+
+namespace kit {
+
+KitState& State() {
+  static KitState state;
+  return state;
+}
+
+}  // namespace kit
+
+void KitStartUp() {
+  kit::KitState& state = kit::State();
+  if (state.started) return;
+  state.started = true;
+  state.executableDirectory = ExecutableDirectory();
+
+  // Each part may be missing on its own: without a display the window cannot
+  // be made (Create says so), without a sound device the game runs silent.
+  if (SDL_Init(SDL_INIT_EVENTS) != 0)
+    std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+  state.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!state.videoUp) std::fprintf(stderr, "No display: %s\n", SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    state.mixer = AudioMixer::Open();
+  } else {
+    std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
+  }
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+void KitShutDown() {
+  kit::KitState& state = kit::State();
+  if (!state.started) return;
+  delete state.mixer;
+  state.mixer = nullptr;
+  curl_global_cleanup();
+  SDL_Quit();
+  state.videoUp = false;
+  state.started = false;
+}

@@ -1,0 +1,70 @@
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "platform/kit.h"
+
+namespace {
+
+// No answer of the score service comes near this; anything longer is cut.
+constexpr std::size_t kLargestReply = 64 * 1024;
+constexpr long kConnectTimeoutSeconds = 5;
+constexpr long kWholeRequestTimeoutSeconds = 10;
+constexpr long kMostRedirects = 5;
+
+struct ReplyBuffer {
+  std::string* body;
+  bool cutOff = false;
+};
+
+size_t KeepReply(char* data, size_t size, size_t count, void* user) {
+  ReplyBuffer& reply = *static_cast<ReplyBuffer*>(user);
+  const size_t bytes = size * count;
+  const size_t room = kLargestReply - reply.body->size();
+  if (bytes > room) {
+    // Keep what fits and stop the transfer; the caller knows it was cut.
+    reply.body->append(data, room);
+    reply.cutOff = true;
+    return 0;
+  }
+  reply.body->append(data, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+KWeb::KWeb() = default;
+KWeb::~KWeb() = default;
+
+const char* KWeb::Fetch(const char* url, bool direct) {
+  body_.clear();
+  hasBody_ = false;
+  if (!url) return nullptr;
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) return nullptr;
+
+  ReplyBuffer reply{&body_};
+  CURL* handle = curl.get();
+  curl_easy_setopt(handle, CURLOPT_URL, url);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMostRedirects);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT, kWholeRequestTimeoutSeconds);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_USERAGENT, "Rotarix/1.0");
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, KeepReply);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
+  // Without direct the system's proxy settings (curl's defaults) apply.
+  if (direct) curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+
+  const CURLcode result = curl_easy_perform(handle);
+  const bool cutOffOnPurpose = result == CURLE_WRITE_ERROR && reply.cutOff;
+  if (result != CURLE_OK && !cutOffOnPurpose) {
+    body_.clear();
+    return nullptr;
+  }
+  hasBody_ = true;
+  return body_.c_str();
+}
