@@ -10,6 +10,7 @@ std::vector<Picture> PaintAllPictures() {
   pictures.push_back(PaintMenuBackPicture());
   pictures.push_back(PaintMenuButtonsPicture());
   pictures.push_back(PaintKitLogoPicture());
+  pictures.push_back(PaintModeSelectPicture());
   pictures.push_back(PaintMenuFontPicture());
   pictures.push_back(PaintPanelFontPicture());
   return pictures;
