@@ -38,16 +38,18 @@ class FakeKitTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// An 18-byte TGA header of a true-colour picture.
-std::string TgaHeader(int width, int height, int imageType, int bitsPerPixel) {
-  std::string header(18, '\0');
-  header[2] = static_cast<char>(imageType);
-  header[12] = static_cast<char>(width & 0xFF);
-  header[13] = static_cast<char>(width >> 8);
-  header[14] = static_cast<char>(height & 0xFF);
-  header[15] = static_cast<char>(height >> 8);
-  header[16] = static_cast<char>(bitsPerPixel);
-  return header;
+// A grey TGA picture, uncompressed; imageType other than 2 gives a header
+// the kit does not read.
+std::string Tga(int width, int height, int imageType = 2, int bitsPerPixel = 24) {
+  std::string bytes(18, '\0');
+  bytes[2] = static_cast<char>(imageType);
+  bytes[12] = static_cast<char>(width & 0xFF);
+  bytes[13] = static_cast<char>(width >> 8);
+  bytes[14] = static_cast<char>(height & 0xFF);
+  bytes[15] = static_cast<char>(height >> 8);
+  bytes[16] = static_cast<char>(bitsPerPixel);
+  bytes.append(static_cast<size_t>(width * height * bitsPerPixel / 8), '\x80');
+  return bytes;
 }
 
 struct ExePathCase {
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ExePathTest,
                                            ExePathCase{"//x", "/x"}));
 
 TEST_F(FakeKitTest, LoadsPicturesBySizeAndRecordsDrawsByName) {
-  WriteFile("gfx/play2.tga", TgaHeader(320, 200, 10, 32));
+  WriteFile("gfx/play2.tga", Tga(320, 200, 2, 32));
   KDisplay display;
   KGraphic picture;
   ASSERT_TRUE(picture.Load(KFiles::ExePath("gfx\\play2.tga").c_str(), true, false, true));
@@ -98,8 +100,48 @@ TEST_F(FakeKitTest, LoadsPicturesBySizeAndRecordsDrawsByName) {
   EXPECT_EQ(FakeKit::GetLog().draws.size(), 4u) << "the view is recorded too";
 }
 
+struct PictureCase {
+  const char* what;
+  const char* name;
+  std::string bytes;
+  int width;  // 0: the load fails with "Non supported Format"
+  int height;
+};
+
+class PictureLoadTest : public FakeKitTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PictureLoadTest, SizesOrRefusesLikeTheKit) {
+  const PictureCase& c = GetParam();
+  WriteFile(c.name, c.bytes);
+  const std::string path = KFiles::ExePath(c.name);
+  KGraphic picture;
+  const bool loaded = picture.Load(path.c_str(), true, false, true);
+  EXPECT_EQ(loaded, c.width > 0) << c.what;
+  EXPECT_EQ(picture.Width(), c.width) << c.what;
+  EXPECT_EQ(picture.Height(), c.height) << c.what;
+  using Box = std::pair<std::string, std::string>;
+  const std::vector<Box> expectedBoxes =
+      loaded ? std::vector<Box>{} : std::vector<Box>{{path, "Non supported Format"}};
+  EXPECT_EQ(FakeKit::GetLog().messageBoxes, expectedBoxes) << c.what;
+}
+
+std::string JpegHeaderOnly(int width, int height) {
+  return std::string("\xFF\xD8\xFF\xC0\x00\x11\x08", 7) + char(height >> 8) + char(height & 0xFF) +
+         char(width >> 8) + char(width & 0xFF) + std::string(10, '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PictureLoadTest,
+    ::testing::Values(
+        PictureCase{"whole 24-bit TGA", "gfx/a.tga", Tga(3, 2), 3, 2},
+        PictureCase{"header-only TGA stand-in", "gfx/b.tga", Tga(3, 2).substr(0, 18), 3, 2},
+        PictureCase{"pixel data cut short", "gfx/c.tga", Tga(3, 2).substr(0, 20), 0, 0},
+        PictureCase{"16-bit TGA", "gfx/d.tga", Tga(3, 2, 2, 16), 0, 0},
+        PictureCase{"header-only JPEG stand-in", "gfx/e.jpg", JpegHeaderOnly(640, 480), 640, 480},
+        PictureCase{"TGA named as JPEG", "gfx/f.jpg", Tga(3, 2), 0, 0}));
+
 TEST_F(FakeKitTest, PictureFailuresShowTheKitsMessages) {
-  WriteFile("gfx/bad.tga", TgaHeader(16, 16, 1, 8));  // colour-mapped: unsupported
+  WriteFile("gfx/bad.tga", Tga(16, 16, 1, 8));  // colour-mapped: unsupported
   WriteFile("gfx/back.jpg", "not a jpeg");
   const std::string missing = KFiles::ExePath("gfx/none.jpg");
   const std::string bad = KFiles::ExePath("gfx/bad.tga");

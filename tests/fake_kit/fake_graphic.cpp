@@ -1,9 +1,15 @@
-// KGraphic of the fake kit: pictures are checked and sized from their file
-// headers and every draw is recorded instead of shown.
+// KGraphic of the fake kit: pictures are decoded by the kit's own decoder,
+// so they load or fail as they would for players (header-only stand-ins
+// excepted, see fake_image_header.h), and every draw is recorded instead of
+// shown.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
-#include <optional>
+#include <map>
+#include <tuple>
 
+#include "platform/image_decode.h"
 #include "platform/kit.h"
 #include "tests/fake_kit/fake_image_header.h"
 #include "tests/fake_kit/fake_kit_state.h"
@@ -18,15 +24,42 @@ struct KGraphic::Impl {
 
 namespace {
 
-constexpr const char* NotFoundText = "file not found or out of memory";
-constexpr const char* UnsupportedText = "Non supported Format";
+struct LoadResult {
+  int width = 0;
+  int height = 0;
+  std::string error;  // the kit's message text, empty on success
+};
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+LoadResult Decode(const std::string& path) {
+  const DecodedPicture picture = DecodePictureFile(path);
+  if (picture.Ok() || picture.error != kPictureFormatMessage) {
+    return {picture.width, picture.height, picture.error};
+  }
+  const std::string bytes = ReadWholeFile(path);
+  const bool tga = path.find(".tga") != std::string::npos;
+  const auto stub = tga ? FakeKit::detail::HeaderOnlyTgaSize(bytes)
+                        : FakeKit::detail::HeaderOnlyJpegSize(bytes);
+  if (stub) return {stub->width, stub->height, ""};
+  return {0, 0, picture.error};
+}
+
+// Tests load the same pictures over and over; each file is decoded once per
+// run (again when it changes on disk).
+LoadResult DecodeOnce(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {0, 0, kPictureNotFoundMessage};
+  using Key = std::tuple<std::string, off_t, decltype(info.st_mtim.tv_sec), long>;
+  static std::map<Key, LoadResult> decoded;
+  const Key key{path, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+  if (auto known = decoded.find(key); known != decoded.end()) return known->second;
+  const LoadResult result = Decode(path);
+  decoded.emplace(key, result);
+  return result;
 }
 
 bool LoadFails(const std::string& name) {
@@ -71,21 +104,13 @@ bool KGraphic::Load(const char* path, bool, bool, bool) {
   Release(*impl_);
   const std::string fullPath = path ? path : "";
   const std::string name = FakeKit::detail::NameInInstall(fullPath);
-  auto& boxes = Get().log.messageBoxes;
-  const std::optional<std::string> bytes =
-      LoadFails(name) ? std::nullopt : ReadWholeFile(fullPath);
-  if (!bytes) {
-    boxes.emplace_back(fullPath, NotFoundText);
+  const LoadResult result =
+      LoadFails(name) ? LoadResult{0, 0, kPictureNotFoundMessage} : DecodeOnce(fullPath);
+  if (!result.error.empty()) {
+    Get().log.messageBoxes.emplace_back(fullPath, result.error);
     return false;
   }
-  const bool tga = fullPath.find(".tga") != std::string::npos;
-  const auto size =
-      tga ? FakeKit::detail::ReadTgaSize(*bytes) : FakeKit::detail::ReadJpegSize(*bytes);
-  if (!size) {
-    boxes.emplace_back(fullPath, UnsupportedText);
-    return false;
-  }
-  *impl_ = {name, size->width, size->height};
+  *impl_ = {name, result.width, result.height};
   Get().log.loadedImages.push_back(name);
   return true;
 }

@@ -93,6 +93,11 @@ struct StuckWait : std::runtime_error {
 // Wait pumps without any input change or frame before StuckWait is thrown.
 inline constexpr int StuckWaitPumps = 100000;
 
+// Pictures: KGraphic::Load decodes with the kit's own decoder, so a picture
+// loads, sizes and fails (message box, caption the path) as for players. As a
+// stand-in, a TGA or JPEG file holding only its header and no pixel data
+// loads at the header's size.
+
 // Puts the whole fake back to its start: empty log, clock 0, mouse at (0, 0)
 // up, no keys, no script, no HTTP answers, install dir = ROTARIX_INSTALL_TREE
 // of the build, display open.
