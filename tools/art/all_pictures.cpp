@@ -11,6 +11,11 @@ std::vector<Picture> PaintAllPictures() {
   pictures.push_back(PaintMenuButtonsPicture());
   pictures.push_back(PaintKitLogoPicture());
   pictures.push_back(PaintModeSelectPicture());
+  pictures.push_back(PaintLauncherBackPicture());
+  pictures.push_back(PaintLauncherButtonPicture());
+  pictures.push_back(PaintLauncherBoxHoverPicture());
+  pictures.push_back(PaintLauncherBoxTickPicture());
+  pictures.push_back(PaintNoDriverPicture());
   pictures.push_back(PaintMenuFontPicture());
   pictures.push_back(PaintPanelFontPicture());
   return pictures;

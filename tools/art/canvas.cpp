@@ -281,6 +281,14 @@ void PaintNightSky(cairo_t* cr, double x, double y, double w, double h, unsigned
   cairo_clip(cr);
   cairo_rectangle(cr, x, y, w, h);
   FillVerticalGradient(cr, y, y + h, Rgb(14, 16, 58), Rgb(52, 22, 86));
+  cairo_restore(cr);
+  PaintStars(cr, x, y, w, h, seed);
+}
+
+void PaintStars(cairo_t* cr, double x, double y, double w, double h, unsigned seed) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
   // a small deterministic generator keeps every build's pictures identical
   unsigned state = seed * 2654435761u + 12345u;
   auto next = [&]() {

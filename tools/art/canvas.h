@@ -114,3 +114,5 @@ void CopyRect(Picture& picture, int sx1, int sy1, int sx2, int sy2, int dx, int 
 void ClearRect(Picture& picture, int x1, int y1, int x2, int y2);
 // A night-sky backdrop: vertical gradient plus scattered faint stars.
 void PaintNightSky(cairo_t* cr, double x, double y, double w, double h, unsigned seed);
+// Just the stars, over what is already there.
+void PaintStars(cairo_t* cr, double x, double y, double w, double h, unsigned seed);
