@@ -1,0 +1,178 @@
+// Screen assets, music and sound effects, through the fake kit.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/app/assets.h"
+#include "game/app/main_loop.h"
+#include "game/app/sound_cues.h"
+#include "tests/app/app_test_support.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings Sorted(Strings names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void ClearAssetLog() {
+  FakeKit::Log& log = FakeKit::GetLog();
+  log.loadedImages.clear();
+  log.releasedImages.clear();
+  log.loadedSounds.clear();
+  log.releasedSounds.clear();
+  log.sounds.clear();
+}
+
+struct ScreenChange {
+  const char* name;
+  ScreenState from, to;
+  Strings releasedImages, loadedImages;
+  Strings releasedMusic, startedMusic;
+  int hotSpotCount;
+  std::vector<int> enabledEntries;
+};
+
+class EnterScreenSwap : public AppTest, public testing::WithParamInterface<ScreenChange> {};
+
+TEST_P(EnterScreenSwap, ReleasesTheOldScreenKeepsSlot7AndLoadsTheNew) {
+  const ScreenChange& change = GetParam();
+  ASSERT_TRUE(StartUpGame());
+  Enter(change.from);
+  ClearAssetLog();
+  Enter(change.to);
+  const FakeKit::Log& log = FakeKit::GetLog();
+  EXPECT_EQ(Sorted(log.releasedImages), Sorted(change.releasedImages));
+  EXPECT_EQ(log.loadedImages, change.loadedImages);
+  EXPECT_EQ(log.releasedSounds, change.releasedMusic);
+  EXPECT_EQ(log.loadedSounds, change.startedMusic);
+  // Started from its beginning, looping.
+  ASSERT_EQ(log.sounds.size(), change.startedMusic.size());
+  for (const FakeKit::SoundPlay& play : log.sounds) EXPECT_TRUE(play.stream);
+  EXPECT_EQ(Game().ImageSlots[Slot::MenuFontPicture].image, Game().MenuFont.Image());
+  EXPECT_NE(Game().MenuFont.Image(), nullptr);
+  EXPECT_EQ(Game().HotSpotCount, change.hotSpotCount);
+  std::vector<int> enabled;
+  for (int i = 0; i < HotSpotTableSize; ++i) {
+    if (Game().HotSpotTable[i].enabled > 0) enabled.push_back(i);
+  }
+  EXPECT_EQ(enabled, change.enabledEntries);
+}
+
+std::vector<int> PlayingEntries() {
+  std::vector<int> entries = {1, 2, 3};
+  for (int i = 6; i <= 25; ++i) entries.push_back(i);
+  return entries;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachChangeOfScreen, EnterScreenSwap,
+    testing::Values(
+        ScreenChange{"LogoToMainMenu", ScreenState::Splash, ScreenState::MainMenu,
+                     {"gfx/logo.jpg"}, {"gfx/back.jpg", "gfx/PTK.tga", "gfx/menu.jpg"},
+                     {}, {"snd/Main.ogg"}, 5, {1, 2, 3, 4}},
+        ScreenChange{"MainMenuToModeSelect", ScreenState::MainMenu, ScreenState::ModeSelect,
+                     {"gfx/back.jpg", "gfx/PTK.tga", "gfx/menu.jpg"}, {"gfx/select.jpg"},
+                     {"snd/Main.ogg"}, {"snd/Select.ogg"}, 5, {1, 2, 3, 4}},
+        ScreenChange{"ModeSelectToPlaying", ScreenState::ModeSelect, ScreenState::Playing,
+                     {"gfx/select.jpg"}, {"gfx/play2.tga"},
+                     {"snd/Select.ogg"}, {"snd/theme.ogg"}, 26, PlayingEntries()},
+        ScreenChange{"PlayingToMainMenu", ScreenState::Playing, ScreenState::MainMenu,
+                     {"gfx/play2.tga"}, {"gfx/back.jpg", "gfx/PTK.tga", "gfx/menu.jpg"},
+                     {"snd/theme.ogg"}, {"snd/Main.ogg"}, 5, {1, 2, 3, 4}},
+        ScreenChange{"PlayingAgain", ScreenState::Playing, ScreenState::Playing,
+                     {"gfx/play2.tga"}, {"gfx/play2.tga"},
+                     {"snd/theme.ogg"}, {"snd/theme.ogg"}, 26, PlayingEntries()}),
+    [](const testing::TestParamInfo<ScreenChange>& info) { return info.param.name; });
+
+TEST_F(AppTest, MissingModeSelectPictureLeavesItsButtonsWorking) {
+  FakeKit::FailLoad("gfx/select.jpg");
+  StartOnMainMenu();
+  ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY, true));
+  ASSERT_EQ(Game().screen, ScreenState::ModeSelect);
+  const FakeKit::Log& log = FakeKit::GetLog();
+  ASSERT_EQ(log.messageBoxes.size(), 1u);
+  EXPECT_TRUE(log.messageBoxes[0].first.ends_with("select.jpg"));
+  EXPECT_EQ(Game().ImageSlots[Slot::Select].image, nullptr);
+  ASSERT_TRUE(Frame(400, 80));
+  ASSERT_TRUE(Frame(400, 80));
+  EXPECT_EQ(Game().HoverIndex, 1);
+  EXPECT_TRUE(LastFrameDrawsOf("select.jpg").empty());
+  EXPECT_FALSE(LastFrameDrawsOf("gfx/font2.jpg").empty());  // the hint still shows
+  ASSERT_TRUE(Frame(400, 80, true));
+  EXPECT_EQ(Game().screen, ScreenState::Playing);
+}
+
+TEST_F(AppTest, SlotImageDrawsItsWholePictureOpaqueOrBlended) {
+  ASSERT_TRUE(StartUpGame());
+  ASSERT_TRUE(LoadSlotImage(20, "gfx\\PTK.tga"));
+  EXPECT_EQ(Game().ImageSlots[20].width, 64);
+  EXPECT_EQ(Game().ImageSlots[20].height, 48);
+  struct Case {
+    int mode;
+    std::vector<FakeKit::DrawKind> kinds;
+  };
+  for (const Case& c : {Case{1, {FakeKit::DrawKind::Region}},
+                        Case{2, {FakeKit::DrawKind::RegionBlended}}, Case{3, {}}}) {
+    FakeKit::GetLog().draws.clear();
+    DrawSlotImage(20, 7, -3, c.mode);
+    DrawSlotImage(21, 7, -3, c.mode);  // empty: nothing
+    std::vector<FakeKit::DrawKind> kinds;
+    for (const FakeKit::DrawCall& draw : FakeKit::GetLog().draws) {
+      kinds.push_back(draw.kind);
+      EXPECT_EQ((std::vector<float>{draw.sx1, draw.sy1, draw.sx2, draw.sy2, draw.dx, draw.dy}),
+                (std::vector<float>{0, 0, 64, 48, 7, -3}));
+    }
+    EXPECT_EQ(kinds, c.kinds) << "mode " << c.mode;
+  }
+  FakeKit::FailLoad("gfx/menu.jpg");
+  EXPECT_FALSE(LoadSlotImage(20, "gfx\\menu.jpg"));
+  EXPECT_EQ(Game().ImageSlots[20].image, nullptr);
+}
+
+// Effects are loaded at volume 200: full level down to an effects volume of
+// 50, twice the percentage below it.
+TEST_F(AppTest, EffectsAreHeardAtTwiceTheEffectsVolumeCappedAt99) {
+  struct Case {
+    int16_t sfxVolume;
+    int level;
+  };
+  for (const Case& c : {Case{80, 99}, Case{50, 99}, Case{30, 60}}) {
+    FakeKit::Reset();
+    FakeKit::SetInstallDir(StubInstallDir());
+    ResetGameState();
+    Game().options.sfxVolume = c.sfxVolume;
+    ASSERT_TRUE(StartUpGame());
+    PlayCue(Cue::ButtonPressed);
+    const FakeKit::Log& log = FakeKit::GetLog();
+    ASSERT_EQ(log.sounds.size(), 1u);
+    EXPECT_EQ(log.sounds[0].file, "snd/click.ogg");
+    EXPECT_EQ(log.sounds[0].level, c.level) << "effects volume " << c.sfxVolume;
+  }
+}
+
+TEST_F(AppTest, MissingEffectStaysSilentAndTheOthersPlay) {
+  std::filesystem::path moved = std::filesystem::path(StubInstallDir()) / "snd/Move.wav";
+  std::filesystem::rename(moved, moved.string() + ".away");
+  const bool started = StartUpGame();
+  std::filesystem::rename(moved.string() + ".away", moved);
+  ASSERT_TRUE(started);
+  PlayCue(Cue::RowSlid);
+  PlayCue(Cue::LeavingGame);
+  const FakeKit::Log& log = FakeKit::GetLog();
+  ASSERT_EQ(log.sounds.size(), 1u);
+  EXPECT_EQ(log.sounds[0].file, "snd/spin.ogg");
+}
+
+TEST_F(AppTest, ShutDownReleasesFontsImagesSoundsAndMusic) {
+  StartOnMainMenu();
+  ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY, true));
+  ShutDownGame();
+  ExpectEverythingReleased();
+  EXPECT_EQ(Game().ImageSlots[Slot::MenuFontPicture].image, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// Hot spots, presses and changes of screen, through whole frames of the fake kit.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/app/main_loop.h"
+#include "game/app/screen_flow.h"
+#include "tests/app/app_test_support.h"
+
+namespace {
+
+int OverSounds() { return FakeKit::SoundCount("snd/over.ogg"); }
+int ClickSounds() { return FakeKit::SoundCount("snd/click.ogg"); }
+
+int GrabDraws() {
+  int count = 0;
+  for (const auto& frame : FakeKit::GetLog().frames) {
+    for (const FakeKit::DrawCall& draw : frame) count += draw.image == "grab";
+  }
+  return count;
+}
+
+// The button held for a while, then let go: the script a long press makes.
+std::vector<FakeKit::InputState> HeldThenReleased(int x, int y, int pumpsHeld) {
+  std::vector<FakeKit::InputState> script(pumpsHeld, FakeKit::InputState{x, y, true});
+  script.push_back(FakeKit::InputState{x, y, false});
+  return script;
+}
+
+// Main menu at difficulty 1: the rectangles include their right and bottom
+// edges, and where entries 2 and 3 overlap (y 366 to 368) entry 2 wins.
+TEST_F(AppTest, HoverFindsTheFirstEntryWhoseRectangleHoldsThePointer) {
+  StartOnMainMenu();
+  struct Case {
+    int x, y, hovered;
+  };
+  const Case cases[] = {
+      {198, 302, 1}, {454, 302, 1}, {455, 302, 0}, {197, 302, 0}, {454, 334, 1},
+      {300, 335, 0}, {300, 336, 2}, {300, 366, 2}, {300, 368, 2}, {300, 369, 3},
+      {454, 430, 4}, {454, 431, 0}, {300, 301, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Frame(c.x, c.y));
+    EXPECT_EQ(Game().HoverIndex, c.hovered) << "at " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(AppTest, EmptiedAndOutOfCountEntriesAreNeverHovered) {
+  StartOnMainMenu();
+  // Entry 5 lies beyond HotSpotCount and entry 1 is switched off.
+  SetHotSpot(5, 0, 0, 50, 50, 0, 0, 1, 1, Slot::Menu);
+  SetHotSpot(1, 0, 128, 256, 32, 198, 302, -1, 1, Slot::Menu);
+  ASSERT_TRUE(Frame(10, 10));
+  EXPECT_EQ(Game().HoverIndex, 0);
+  ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY));
+  EXPECT_EQ(Game().HoverIndex, 0);
+}
+
+TEST_F(AppTest, HoverSoundOnlyWhenReachingAnotherButton) {
+  StartOnMainMenu();
+  struct Step {
+    int x, y;
+    int sounds;  // over sounds so far
+  };
+  const Step steps[] = {
+      {Point::MainStartX, Point::MainStartY, 1},  // first button
+      {Point::MainStartX, Point::MainStartY, 1},  // staying on it
+      {Point::NowhereX, Point::NowhereY, 1},      // away
+      {Point::MainStartX, Point::MainStartY, 1},  // back to the same one
+      {Point::MainQuitX, Point::MainQuitY, 2},    // another one
+      {Point::MainStartX, Point::MainStartY, 3},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(Frame(step.x, step.y));
+    EXPECT_EQ(OverSounds(), step.sounds) << "at " << step.x << "," << step.y;
+  }
+}
+
+TEST_F(AppTest, SameIndexStaysSilentAfterAChangeOfScreen) {
+  StartOnMainMenu();
+  ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY, true));
+  ASSERT_EQ(Game().screen, ScreenState::ModeSelect);
+  const int sounds = OverSounds();
+  // Entry 1 of the mode-select screen, the time-attack panel: no sound.
+  ASSERT_TRUE(Frame(400, 80));
+  EXPECT_EQ(Game().HoverIndex, 1);
+  EXPECT_EQ(OverSounds(), sounds);
+  // Entry 2: a new button.
+  ASSERT_TRUE(Frame(400, 200));
+  EXPECT_EQ(Game().HoverIndex, 2);
+  EXPECT_EQ(OverSounds(), sounds + 1);
+}
+
+// (300, 320) lies in the main menu's "START A NEW GAME" and in the
+// mode-select puzzle panel: holding it there chooses the puzzle at once.
+TEST_F(AppTest, PressHeldThroughAChangeOfScreenActsOnTheNewScreen) {
+  StartOnMainMenu();
+  ASSERT_TRUE(Frame(300, 320, true));
+  ASSERT_EQ(Game().screen, ScreenState::ModeSelect);
+  ASSERT_TRUE(Frame(300, 320, true));
+  EXPECT_EQ(Game().screen, ScreenState::Playing);
+  EXPECT_EQ(Game().session.mode, GameMode::Puzzle);
+  EXPECT_EQ(Game().session.level, 1);
+}
+
+TEST_F(AppTest, EachDifficultyPressIsOneStepWithoutZoomOut) {
+  StartOnMainMenu();
+  struct Expected {
+    Difficulty difficulty;
+    HotSpot entry2;
+  };
+  const Expected steps[] = {
+      {Difficulty::Average, {256, 48, 256, 16, 198, 346, 1, 1, Slot::MenuFontPicture}},
+      {Difficulty::Hard, {0, 48, 256, 16, 198, 346, 1, 1, Slot::MenuFontPicture}},
+      {Difficulty::Easy, {0, 162, 256, 32, 198, 336, 1, 1, Slot::Menu}},
+  };
+  for (const Expected& step : steps) {
+    SCOPED_TRACE(DifficultyNumber(step.difficulty));
+    const int flips = FakeKit::GetLog().flips;
+    const int clicks = ClickSounds();
+    FakeKit::QueueInputs(
+        HeldThenReleased(Point::MainDifficultyX, Point::MainDifficultyY, 300));
+    ASSERT_TRUE(Frame(Point::MainDifficultyX, Point::MainDifficultyY, true));
+    EXPECT_EQ(Game().session.difficulty, step.difficulty);
+    EXPECT_EQ(ClickSounds(), clicks + 1);
+    EXPECT_EQ(FakeKit::GetLog().flips, flips + 1);  // the frame itself, no zoom-out
+    EXPECT_EQ(Game().screen, ScreenState::MainMenu);
+    const HotSpot& entry = Game().HotSpotTable[2];
+    const HotSpot& want = step.entry2;
+    EXPECT_EQ((std::vector<int>{entry.srcX, entry.srcY, entry.width, entry.height, entry.x,
+                                entry.y, entry.enabled, entry.highlight, entry.slot}),
+              (std::vector<int>{want.srcX, want.srcY, want.width, want.height, want.x, want.y,
+                                want.enabled, want.highlight, want.slot}));
+  }
+  EXPECT_EQ(GrabDraws(), 0);
+}
+
+TEST_F(AppTest, QuitAndViewClicksTwiceAroundTheZoomOutAndClosesTheWindow) {
+  StartOnMainMenu();
+  const int flips = FakeKit::GetLog().flips;
+  EXPECT_FALSE(Frame(Point::MainScoresX, Point::MainScoresY, true));
+  EXPECT_EQ(ClickSounds(), 2);
+  EXPECT_EQ(FakeKit::GetLog().flips, flips + 41 + 1);
+  EXPECT_TRUE(Game().OpenScoresPageOnExit);
+  EXPECT_FALSE(Game().QuitRequested);
+}
+
+TEST_F(AppTest, NothingIsHoveredOrPressedWhileTheTutorialRuns) {
+  StartOnMainMenu();
+  ASSERT_TRUE(Frame(Point::MainQuitX, Point::MainQuitY));
+  ASSERT_EQ(Game().HoverIndex, 4);
+  const int sounds = OverSounds();
+  Game().tutorial.running = true;
+  ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY, true));
+  EXPECT_EQ(Game().HoverIndex, 4);  // left as it was: no scan at all
+  EXPECT_EQ(OverSounds(), sounds);
+  EXPECT_EQ(ClickSounds(), 0);
+  EXPECT_EQ(Game().screen, ScreenState::MainMenu);
+}
+
+TEST_F(AppTest, ModeSelectPressesChooseTheModeOrGoBack) {
+  struct Case {
+    int x, y;
+    ScreenState screen;
+    GameMode mode;
+  };
+  const Case cases[] = {
+      {400, 80, ScreenState::Playing, GameMode::TimeAttack},
+      {400, 200, ScreenState::Playing, GameMode::TopScore},
+      {400, 320, ScreenState::Playing, GameMode::Puzzle},
+      {Point::ModeBackX, Point::ModeBackY, ScreenState::MainMenu, GameMode::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    FakeKit::Reset();
+    FakeKit::SetInstallDir(StubInstallDir());
+    ResetGameState();
+    StartOnMainMenu();
+    Enter(ScreenState::ModeSelect);
+    const int flips = FakeKit::GetLog().flips;
+    ASSERT_TRUE(Frame(c.x, c.y, true));
+    EXPECT_EQ(Game().screen, c.screen);
+    EXPECT_EQ(Game().session.mode, c.mode);
+    EXPECT_EQ(ClickSounds(), 1);
+    EXPECT_EQ(FakeKit::GetLog().flips, flips + 41 + 1);
+  }
+}
+
+TEST_F(AppTest, ZoomOutShrinksAndFadesTheLastFrameOver41Frames) {
+  StartOnMainMenu();
+  ASSERT_TRUE(Frame(Point::NowhereX, Point::NowhereY));
+  const int flips = FakeKit::GetLog().flips;
+  const uint32_t start = FakeKit::Now();
+  ZoomOutTransition();
+  const FakeKit::Log& log = FakeKit::GetLog();
+  ASSERT_EQ(log.flips, flips + 41);
+  EXPECT_EQ(FakeKit::Now() - start, 41u * (15 + 14));
+  float previous = 0;
+  for (int i = 0; i < 41; ++i) {
+    const std::vector<FakeKit::DrawCall>& frame = log.frames[log.frames.size() - 41 + i];
+    ASSERT_EQ(frame.size(), 2u) << "frame " << i;
+    const FakeKit::DrawCall& view = frame[0];
+    const FakeKit::DrawCall& picture = frame[1];
+    EXPECT_EQ(view.kind, FakeKit::DrawKind::View);
+    EXPECT_TRUE(view.clear);
+    EXPECT_EQ(picture.image, "grab");
+    EXPECT_EQ(picture.kind, FakeKit::DrawKind::RegionFx);
+    EXPECT_EQ((std::vector<float>{picture.sx1, picture.sy1, picture.sx2, picture.sy2,
+                                  picture.dx, picture.dy}),
+              (std::vector<float>{0, 0, 640, 480, 0, 0}));
+    EXPECT_FLOAT_EQ(picture.zoom, 1.0f);
+    EXPECT_FLOAT_EQ(picture.alpha, view.zoom);
+    if (i == 0) {
+      EXPECT_FLOAT_EQ(view.zoom, 1.0f);
+    } else {
+      EXPECT_NEAR(previous - view.zoom, 0.025f, 1e-5f) << "frame " << i;
+    }
+    previous = view.zoom;
+  }
+  EXPECT_GT(previous, 0.0f);
+  EXPECT_LT(previous, 0.025f);
+  EXPECT_EQ(log.releasedImages.back(), "grab");
+}
+
+TEST_F(AppTest, LeavingAGameZoomsOutWithTheSpinSoundIntoTheMainMenu) {
+  StartOnMainMenu();
+  Enter(ScreenState::Playing);
+  ASSERT_TRUE(Frame(Point::NowhereX, Point::NowhereY));
+  const int flips = FakeKit::GetLog().flips;
+  FakeKit::GetLog().loadedSounds.clear();
+  LeaveGameForMainMenu();
+  const FakeKit::Log& log = FakeKit::GetLog();
+  EXPECT_EQ(log.flips, flips + 41);
+  EXPECT_EQ(FakeKit::SoundCount("snd/spin.ogg"), 1);
+  // The view is reset (no clearing) before the effect's first frame.
+  const std::vector<FakeKit::DrawCall>& first = log.frames[log.frames.size() - 41];
+  ASSERT_GE(first.size(), 3u);
+  EXPECT_EQ(first[0].kind, FakeKit::DrawKind::View);
+  EXPECT_FALSE(first[0].clear);
+  EXPECT_FLOAT_EQ(first[0].zoom, 1.0f);
+  EXPECT_EQ(first.back().image, "grab");
+  EXPECT_EQ(Game().screen, ScreenState::MainMenu);
+  EXPECT_EQ(log.loadedSounds, std::vector<std::string>{"snd/Main.ogg"});
+  EXPECT_EQ(Game().HotSpotCount, 5);
+}
+
+TEST_F(AppTest, HighlightDrawsTheHoveredEntrysPictureOverItsButton) {
+  StartOnMainMenu();
+  ASSERT_TRUE(Frame(Point::MainQuitX, Point::MainQuitY));
+  ASSERT_TRUE(Frame(Point::MainQuitX, Point::MainQuitY));
+  bool found = false;
+  for (const FakeKit::DrawCall& draw : LastFrameDrawsOf("gfx/menu.jpg")) {
+    found |= draw.kind == FakeKit::DrawKind::Region && draw.sx1 == 0 && draw.sy1 == 224 &&
+             draw.sx2 == 256 && draw.sy2 == 256 && draw.dx == 198 && draw.dy == 398;
+  }
+  EXPECT_TRUE(found);
+  // An entry that is not highlighted draws nothing of its own.
+  Game().HotSpotTable[4].highlight = 0;
+  ASSERT_TRUE(Frame(Point::MainQuitX, Point::MainQuitY));
+  for (const FakeKit::DrawCall& draw : LastFrameDrawsOf("gfx/menu.jpg")) {
+    EXPECT_NE(draw.sy1, 224);
+  }
+}
+
+}  // namespace
