@@ -1,0 +1,129 @@
+#include "game/scores/score_client.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "common/build_settings.h"
+#include "game/app/game_state.h"
+#include "game/scores/score_requests.h"
+#include "tests/fake_kit/fake_kit.h"
+
+namespace {
+
+std::string Service() { return std::string("http://") + ScoreServiceHost + "/highscores/rotarix/"; }
+
+class ScoreClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeKit::Reset();
+    ResetGameState();
+  }
+  void TearDown() override { ResetGameState(); }
+
+  static void Session(GameMode mode, Difficulty difficulty, int16_t timeLeft, int16_t score) {
+    GameSession& session = Game().session;
+    session.mode = mode;
+    session.difficulty = difficulty;
+    session.timeLeft = timeLeft;
+    session.score = score;
+  }
+  static const std::vector<std::string>& Fetched() { return FakeKit::GetLog().fetchedUrls; }
+};
+
+struct TableCase {
+  GameMode mode;
+  Difficulty difficulty;
+  const char* gameName;
+};
+
+TEST_F(ScoreClientTest, EachModeAndDifficultyAsksItsOwnTableWithItsResult) {
+  const TableCase cases[] = {
+      {GameMode::TimeAttack, Difficulty::Easy, "taeasy"},
+      {GameMode::TimeAttack, Difficulty::Average, "taaverage"},
+      {GameMode::TimeAttack, Difficulty::Hard, "tahard"},
+      {GameMode::TopScore, Difficulty::Easy, "tseasy"},
+      {GameMode::TopScore, Difficulty::Average, "tsaverage"},
+      {GameMode::TopScore, Difficulty::Hard, "tshard"},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(c.gameName);
+    FakeKit::Reset();
+    // 6:55 on the clock; a score counter of 57 is 570 points.
+    Session(c.mode, c.difficulty, 415, 57);
+    const char* name = ScoreClient::GameName(c.mode, c.difficulty);
+    EXPECT_STREQ(name, c.gameName);
+    const std::string result = c.mode == GameMode::TimeAttack ? "415" : "570";
+
+    ScoreClient::IsHighScore(name);
+    ScoreClient::SubmitScore("ANN LEE", name);
+    ASSERT_EQ(Fetched().size(), 2u);
+    EXPECT_EQ(Fetched()[0],
+              Service() + "ishighscore.php?gamename=" + c.gameName + "&submtdscore=" + result);
+    EXPECT_EQ(Fetched()[1], Service() + "scoresubmitter.php?name=ANN%20LEE&score=" + result +
+                                "&computer=M&gamename=" + c.gameName);
+  }
+}
+
+TEST_F(ScoreClientTest, AnEmptyNameIsSubmittedAsChicken) {
+  Session(GameMode::TopScore, Difficulty::Hard, 0, 3);
+  ScoreClient::SubmitScore("", "tshard");
+  ASSERT_EQ(Fetched().size(), 1u);
+  EXPECT_EQ(Fetched()[0],
+            Service() + "scoresubmitter.php?name=chicken&score=30&computer=M&gamename=tshard");
+}
+
+TEST_F(ScoreClientTest, TheAnswerQualifiesOnlyWithALowerCaseYesSomewhere) {
+  struct Reply {
+    std::optional<std::string> body;
+    bool qualifies;
+  };
+  const Reply replies[] = {
+      {"yes", true},
+      {"yes\n", true},
+      {"<html><body>Result: yes, welcome</body></html>", true},
+      {"YES", false},
+      {"Yes", false},
+      {"", false},
+      {"no", false},
+      {std::nullopt, false},  // no connection
+  };
+  Session(GameMode::TimeAttack, Difficulty::Easy, 300, 0);
+  for (const Reply& reply : replies) {
+    SCOPED_TRACE(reply.body.value_or("<no reply>"));
+    FakeKit::SetDefaultFetchReply(reply.body);
+    EXPECT_EQ(ScoreClient::IsHighScore("taeasy"), reply.qualifies);
+  }
+}
+
+TEST_F(ScoreClientTest, ThePuzzleModeNeverReachesTheService) {
+  Session(GameMode::Puzzle, Difficulty::Easy, 415, 57);
+  FakeKit::SetDefaultFetchReply("yes");
+  EXPECT_STREQ(ScoreClient::GameName(GameMode::Puzzle, Difficulty::Easy), "");
+  EXPECT_FALSE(ScoreClient::IsHighScore("taeasy"));
+  ScoreClient::SubmitScore("ANN", "taeasy");
+  EXPECT_TRUE(Fetched().empty());
+}
+
+TEST(ScoreQueryValues, TypedTextCannotChangeWhatTheRequestAsks) {
+  struct Case {
+    const char* typed;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"JOHN DOE", "JOHN%20DOE"},
+      {"A&score=99999", "A%26score%3D99999"},
+      {"../x?y#z", "..%2Fx%3Fy%23z"},
+      {"a+b%c", "a%2Bb%25c"},
+      {"Az09-._~", "Az09-._~"},
+      {"\xC3\xA9\n", "%C3%A9%0A"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ScoreClient::EncodeQueryValue(c.typed), c.sent);
+  }
+}
+
+}  // namespace
