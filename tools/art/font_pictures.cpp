@@ -81,8 +81,6 @@ void GlyphPath(cairo_t* cr, const GlyphEntry& glyph, const GlyphFit& fit) {
 void PaintMenuGlyph(cairo_t* cr, const GlyphEntry& glyph) {
   const GlyphFit fit{Face::SansBold, GlyphLayout::MenuFontCapHeight};
   cairo_save(cr);
-  cairo_rectangle(cr, glyph.left, glyph.top, glyph.right - glyph.left, glyph.bottom - glyph.top);
-  cairo_clip(cr);
   GlyphPath(cr, glyph, fit);
   FillVerticalGradient(cr, glyph.top, glyph.top + fit.capHeight, palette::kGoldLight,
                        palette::kGold, true);
@@ -117,6 +115,7 @@ void PaintBarSegment(cairo_t* cr, const GlyphEntry& glyph, Colour body) {
 void PaintPanelGlyph(cairo_t* cr, const GlyphEntry& glyph, const GlyphFit& fit) {
   const Colour edge = palette::kPanelEdge;
   cairo_save(cr);
+  // the thin edge may reach half a pixel past the rectangle; keep it off the neighbours
   cairo_rectangle(cr, glyph.left, glyph.top, glyph.right - glyph.left, glyph.bottom - glyph.top);
   cairo_clip(cr);
   cairo_save(cr);
