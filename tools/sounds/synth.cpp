@@ -36,7 +36,7 @@ double FallCurve(double x) {
 }  // namespace
 
 double Envelope::Level(double t, double held) const {
-  if (t < 0.0) return 0.0;
+  if (t < 0.0 || t >= Length(held)) return 0.0;
   auto heldLevel = [this](double u) {
     if (u < attack) return attack > 0.0 ? u / attack : 1.0;
     const double intoDecay = u - attack;
