@@ -68,14 +68,14 @@ bool IsLight(int colour) { return colour == 2 || colour == 6 || colour == 7; }
 
 Colour BallColour(int colour) {
   static const Colour palette[kBallColours] = {
-      Rgb(206, 14, 14),    // red
+      Rgb(188, 6, 16),     // red
       Rgb(255, 212, 38),   // yellow
-      Rgb(62, 170, 98),    // green
+      Rgb(84, 172, 26),    // green
       Rgb(47, 72, 204),    // blue
       Rgb(196, 66, 150),   // magenta
-      Rgb(44, 232, 250),   // cyan
+      Rgb(0, 184, 232),    // cyan
       Rgb(232, 246, 236),  // pearl white
-      Rgb(30, 30, 36),     // black
+      Rgb(16, 16, 20),     // black
   };
   return palette[(colour - 1 + kBallColours) % kBallColours];
 }
@@ -88,7 +88,7 @@ void PaintBall(cairo_t* cr, double cx, double cy, double radius, int colour) {
   cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
   cairo_pattern_t* shade = cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4,
                                                        radius * 0.1, cx, cy, radius * 1.05);
-  Colour lit = black ? Rgb(92, 92, 108) : Lighter(body, 0.35);
+  Colour lit = black ? Rgb(50, 50, 62) : Lighter(body, 0.35);
   Colour rim = Darker(body, black ? 0.3 : 0.45);
   cairo_pattern_add_color_stop_rgb(shade, 0, lit.r, lit.g, lit.b);
   cairo_pattern_add_color_stop_rgb(shade, 0.55, body.r, body.g, body.b);
@@ -100,7 +100,7 @@ void PaintBall(cairo_t* cr, double cx, double cy, double radius, int colour) {
   cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
   cairo_clip(cr);
   cairo_arc(cr, cx, cy + radius * 0.95, radius * 0.75, 0, 2 * M_PI);
-  Colour bounce = Lighter(body, black ? 0.25 : 0.5);
+  Colour bounce = Lighter(body, black ? 0.15 : 0.5);
   FillRadialGradient(cr, cx, cy + radius * 0.95, radius * 0.75,
                      Colour{bounce.r, bounce.g, bounce.b, 0.55},
                      Colour{bounce.r, bounce.g, bounce.b, 0});

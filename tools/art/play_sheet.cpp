@@ -285,9 +285,10 @@ void PaintNameField(cairo_t* cr) {
 
 // The clockwise spin button in button-local coordinates: a glossy disc with a
 // circular arrow. Its top-left 37x37 stays clear (the tutorial marker sits
-// there) and so do its bottom rows 60..66 (hidden by the board backdrop).
+// there, and a stray burst frame reads it) and so do its bottom-left rows
+// 60..66 (hidden by the board backdrop).
 void PaintSpinButton(cairo_t* cr) {
-  constexpr double cx = 60, cy = 36, r = 22.5;
+  constexpr double cx = 61, cy = 37, r = 22;
   cairo_arc(cr, cx + 1, cy + 1.5, r, 0, 2 * M_PI);
   SetColour(cr, Colour{0, 0, 0.05, 0.45});
   cairo_fill(cr);
