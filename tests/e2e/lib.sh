@@ -62,7 +62,11 @@ e2e_cleanup() {
     kill "$E2E_XVFB_PID" 2>/dev/null
     e2e_wait_gone "$E2E_XVFB_PID" 3 || kill -9 "$E2E_XVFB_PID" 2>/dev/null
   fi
-  [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+  # Keep the programs' output beside the screenshots for whoever looks later.
+  if [ -n "${E2E_TMP:-}" ]; then
+    cp "$E2E_TMP"/*.log "$E2E_SHOTS"/ 2>/dev/null
+    rm -rf "$E2E_TMP"
+  fi
   return 0
 }
 
@@ -138,7 +142,8 @@ e2e_read_prefs() {
 }
 
 # e2e_start <program> [args...]: starts it in the background, its working
-# directory the scratch dir and its output in $E2E_TMP/<name>.<pid>.log.
+# directory the scratch dir and its output in $E2E_TMP/<name>.log (copied to
+# $E2E_SHOTS when the script ends).
 # Sets E2E_PID (do not call it inside $(...): the program would belong to
 # a subshell).
 e2e_start() {
@@ -266,6 +271,15 @@ e2e_screenshot() {
 e2e_pixel() {
   timeout 15 "$E2E_CONVERT" "$1" -format \
     "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# e2e_pixel_logical <png> <wid> <x> <y>: the colour a window screenshot
+# shows at logical point (x, y), wherever the program put its picture.
+e2e_pixel_logical() {
+  local point
+  point=$(e2e_window_point "$2" "$3" "$4") || return 1
+  # shellcheck disable=SC2086  # "x y" splits into the two arguments
+  e2e_pixel "$1" $point
 }
 
 # e2e_color_near "<R G B>" "<R G B>" [tolerance=24]: true when every channel
