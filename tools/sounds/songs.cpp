@@ -108,11 +108,11 @@ Song MainMenuSong() {
   const std::vector<std::string> chords{"C", "Am", "F",   "G", "C",  "Em", "F", "G",
                                         "Am", "Em", "F", "C", "Dm7", "G", "F", "G7"};
   song.bars = static_cast<int>(chords.size());
-  song.parts.push_back(PadChords(chords, 4, 62, 0.30f));
+  song.parts.push_back(PadChords(chords, 4, 62, 0.17f));
   song.parts.push_back(BassLine(chords, 4, {{0, 1.4, 0, 1.0f}, {1.5, 0.4, 0, 0.7f}, {2, 0.9, 7, 0.85f}, {3, 0.9, 12, 0.75f}},
-                                0.55f));
-  song.parts.push_back(Arpeggio(chords, 4, 64, {0, 1, 2, 3, 4, 3, 2, 1}, 0.5, Instrument::Piano, 0.22f, -0.35f));
-  Part melody{Instrument::Lead, 0.38f, 0.15f, {}};
+                                0.42f));
+  song.parts.push_back(Arpeggio(chords, 4, 64, {0, 1, 2, 3, 4, 3, 2, 1}, 0.5, Instrument::Piano, 0.26f, -0.35f));
+  Part melody{Instrument::Lead, 0.45f, 0.15f, {}};
   Append(melody.notes, Tune("E5:1 G5:1 C6:1.5 B5:0.5 A5:2 E5:1 C5:1 F5:1 A5:1 C6:1 A5:1 G5:3 r:1", 0, 0.9f));
   Append(melody.notes, Tune("E5:1 G5:1 C6:1 D6:1 E6:1.5 D6:0.5 B5:2 A5:1 C6:1 F5:1 A5:1 G5:2 D5:1 r:1", 16, 0.9f));
   Append(melody.notes, Tune("C6:1 B5:0.5 A5:0.5 E5:2 G5:1 E5:1 B5:2 A5:1 G5:0.5 F5:0.5 C5:2 E5:1 G5:1 C6:2", 32, 0.9f));
@@ -131,18 +131,18 @@ Song ModeSelectSong() {
   const std::vector<std::string> chords{"F",   "Dm", "Bb",    "C",  "F",   "Dm", "Gm7", "C7",
                                         "Dm",  "Bb", "F",     "C",  "Gm7", "Bb", "Csus4", "C7"};
   song.bars = static_cast<int>(chords.size());
-  song.parts.push_back(PadChords(chords, 4, 60, 0.24f));
+  song.parts.push_back(PadChords(chords, 4, 60, 0.15f));
   song.parts.push_back(BassLine(chords, 4,
                                 {{0, 0.45, 0, 1.0f}, {0.5, 0.45, 12, 0.6f}, {1, 0.45, 0, 0.8f}, {1.5, 0.45, 7, 0.6f},
                                  {2, 0.45, 0, 0.9f}, {2.5, 0.45, 12, 0.6f}, {3, 0.45, 7, 0.8f}, {3.5, 0.45, 12, 0.6f}},
-                                0.5f));
-  song.parts.push_back(Arpeggio(chords, 4, 67, {0, 2, 1, 3, 2, 4, 3, 1}, 0.5, Instrument::Piano, 0.2f, 0.35f));
+                                0.4f));
+  song.parts.push_back(Arpeggio(chords, 4, 67, {0, 2, 1, 3, 2, 4, 3, 1}, 0.5, Instrument::Piano, 0.22f, 0.35f));
   const std::string tune =
       "C6:1 A5:0.5 C6:0.5 F6:2 E6:0.5 D6:0.5 C6:1 A5:2 D6:1 F6:1 D6:1 Bb5:1 C6:3 r:1 "
       "A5:0.5 C6:0.5 F6:1 E6:0.5 F6:0.5 G6:1 A6:2 F6:1 D6:1 G6:1 F6:0.5 D6:0.5 Bb5:2 C6:1 E6:1 G6:1 Bb6:1 "
       "A6:1.5 G6:0.5 F6:1 D6:1 F6:1.5 D6:0.5 Bb5:2 C6:1 F6:1 A6:1 F6:1 G6:2 E6:1 C6:1 "
       "D6:1 F6:1 Bb6:1 A6:0.5 G6:0.5 F6:2 D6:2 F6:1 G6:1 C6:2 E6:1 G6:1 Bb5:1 E6:1";
-  song.parts.push_back(Part{Instrument::Piano, 0.34f, -0.1f, Tune(tune, 0, 0.9f, -12)});
+  song.parts.push_back(Part{Instrument::Piano, 0.4f, -0.1f, Tune(tune, 0, 0.9f, -12)});
   song.parts.push_back(Part{Instrument::Bell, 0.10f, 0.2f, Tune(tune, 0, 0.8f)});
   song.drumGain = 0.5f;
   AddDrums(song, "k.h.n.h.k.h.n.hh", 0.25, 0, 15, 0.8f);
@@ -163,10 +163,10 @@ Song PlayingSong() {
       "Dmaj7", "Bm7",  "Gmaj7", "A", "Dmaj7", "F#m7",  "Gmaj7", "Asus4",
       "Em7",   "F#m7", "Gmaj7", "A", "Bm7",   "Gmaj7", "Em7",   "Asus4"};
   song.bars = static_cast<int>(chords.size());
-  song.parts.push_back(PadChords(chords, 4, 62, 0.34f));
-  song.parts.push_back(BassLine(chords, 4, {{0, 2.4, 0, 0.9f}, {2.5, 1.3, 7, 0.6f}}, 0.5f));
-  song.parts.push_back(Arpeggio(chords, 4, 66, {0, 2, 4, 2, 1, 3, 5, 3}, 0.5, Instrument::Piano, 0.17f, -0.3f));
-  Part melody{Instrument::Lead, 0.3f, 0.1f, {}};
+  song.parts.push_back(PadChords(chords, 4, 62, 0.22f));
+  song.parts.push_back(BassLine(chords, 4, {{0, 2.4, 0, 0.9f}, {2.5, 1.3, 7, 0.6f}}, 0.4f));
+  song.parts.push_back(Arpeggio(chords, 4, 66, {0, 2, 4, 2, 1, 3, 5, 3}, 0.5, Instrument::Piano, 0.2f, -0.3f));
+  Part melody{Instrument::Lead, 0.32f, 0.1f, {}};
   Append(melody.notes, Tune("F#5:1.5 E5:0.5 D5:1 A5:1 B5:2 A5:1 F#5:1 G5:1.5 F#5:0.5 D5:2 E5:3 r:1 "
                             "F#5:1 A5:1 C#6:1.5 B5:0.5 A5:2 F#5:1 E5:1 D5:1 E5:1 F#5:1 B5:1 A5:3 r:1",
                             32, 0.8f));
