@@ -140,24 +140,28 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"header-only JPEG stand-in", "gfx/e.jpg", JpegHeaderOnly(640, 480), 640, 480},
         PictureCase{"TGA named as JPEG", "gfx/f.jpg", Tga(3, 2), 0, 0}));
 
-TEST_F(FakeKitTest, PictureFailuresShowTheKitsMessages) {
-  WriteFile("gfx/bad.tga", Tga(16, 16, 1, 8));  // colour-mapped: unsupported
+TEST_F(FakeKitTest, PictureFailuresShowTheKitsMessagesAndKeepWhatWasLoaded) {
+  WriteFile("gfx/ok.tga", Tga(4, 4));
   WriteFile("gfx/back.jpg", "not a jpeg");
   const std::string missing = KFiles::ExePath("gfx/none.jpg");
-  const std::string bad = KFiles::ExePath("gfx/bad.tga");
   const std::string notJpeg = KFiles::ExePath("gfx/back.jpg");
-  KGraphic picture;
-  EXPECT_FALSE(picture.Load(missing.c_str(), true, false, true));
-  EXPECT_FALSE(picture.Load(bad.c_str(), true, false, true));
-  EXPECT_FALSE(picture.Load(notJpeg.c_str(), true, false, true));
+  const std::string failing = KFiles::ExePath("gfx/ok.tga");
+  KGraphic kept, never;
+  ASSERT_TRUE(kept.Load(failing.c_str(), true, false, true));
+  FakeKit::FailLoad("ok.tga");
+  EXPECT_FALSE(kept.Load(missing.c_str(), true, false, true));
+  EXPECT_FALSE(kept.Load(notJpeg.c_str(), true, false, true));
+  EXPECT_FALSE(never.Load(failing.c_str(), true, false, true));
   using Box = std::pair<std::string, std::string>;
   EXPECT_EQ(FakeKit::GetLog().messageBoxes,
             (std::vector<Box>{{missing, "file not found or out of memory"},
-                              {bad, "Non supported Format"},
-                              {notJpeg, "Non supported Format"}}));
-  picture.DrawRegion(0, 0, 1, 1, 0, 0);
-  EXPECT_TRUE(FakeKit::GetLog().draws.empty()) << "nothing to draw without a picture";
-  EXPECT_TRUE(FakeKit::GetLog().loadedImages.empty());
+                              {notJpeg, "Non supported Format"},
+                              {failing, "file not found or out of memory"}}));
+  kept.DrawRegion(0, 0, 1, 1, 0, 0);
+  never.DrawRegion(0, 0, 1, 1, 0, 0);
+  ASSERT_EQ(FakeKit::GetLog().draws.size(), 1u) << "nothing to draw without a picture";
+  EXPECT_EQ(FakeKit::GetLog().draws[0].image, "gfx/ok.tga") << "a failed load keeps the old one";
+  EXPECT_EQ(kept.Width(), 4);
 }
 
 TEST_F(FakeKitTest, FlipKeepsFramesMovesTheClockAndTakesOneScriptedInput) {
@@ -231,6 +235,10 @@ TEST_F(FakeKitTest, SoundsAreHeardAtTheirLevels) {
   EXPECT_FALSE(missing.LoadStream(KFiles::ExePath("snd\\none.ogg").c_str()));
   EXPECT_TRUE(FakeKit::GetLog().messageBoxes.empty()) << "missing sounds are silent";
   EXPECT_FALSE(fake.LoadStream(KFiles::ExePath("snd\\fake.ogg").c_str()));
+  KSample reloaded;
+  ASSERT_TRUE(reloaded.Load(KFiles::ExePath("snd\\Move.wav").c_str(), 80, false));
+  EXPECT_FALSE(reloaded.Load(KFiles::ExePath("snd\\fake.ogg").c_str(), 80, false));
+  reloaded.Play();  // a failed load leaves nothing to play
   ASSERT_EQ(FakeKit::GetLog().messageBoxes.size(), 1u);
   EXPECT_EQ(FakeKit::GetLog().messageBoxes[0].second, "error could not detect ogg file");
 

@@ -30,7 +30,9 @@ KWeb::KWeb() = default;
 KWeb::~KWeb() = default;
 
 const char* KWeb::Fetch(const char* url, bool) {
-  const std::string address = url ? url : "";
+  hasBody_ = false;
+  if (!url) return nullptr;
+  const std::string address = url;
   FakeKit::detail::State& s = Get();
   s.log.fetchedUrls.push_back(address);
   std::optional<std::string> reply;

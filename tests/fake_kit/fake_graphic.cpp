@@ -101,15 +101,15 @@ KGraphic::~KGraphic() {
 }
 
 bool KGraphic::Load(const char* path, bool, bool, bool) {
-  Release(*impl_);
   const std::string fullPath = path ? path : "";
   const std::string name = FakeKit::detail::NameInInstall(fullPath);
   const LoadResult result =
       LoadFails(name) ? LoadResult{0, 0, kPictureNotFoundMessage} : DecodeOnce(fullPath);
   if (!result.error.empty()) {
     Get().log.messageBoxes.emplace_back(fullPath, result.error);
-    return false;
+    return false;  // a picture loaded before stays
   }
+  Release(*impl_);
   *impl_ = {name, result.width, result.height};
   Get().log.loadedImages.push_back(name);
   return true;
@@ -158,6 +158,7 @@ void KGraphic::FillRect(float x1, float y1, float x2, float y2, float r, float g
 }
 
 bool KGraphic::GrabScreen() {
+  if (!KDisplay::Current()) return false;
   Release(*impl_);
   *impl_ = {"grab", 640, 480};
   return true;

@@ -96,7 +96,9 @@ inline constexpr int StuckWaitPumps = 100000;
 // Pictures: KGraphic::Load decodes with the kit's own decoder, so a picture
 // loads, sizes and fails (message box, caption the path) as for players. As a
 // stand-in, a TGA or JPEG file holding only its header and no pixel data
-// loads at the header's size.
+// loads at the header's size. Unlike the real kit, pictures load without a
+// display too, so tests of text and assets need no window. GrabScreen needs
+// a display and gives a 640 x 480 picture named "grab".
 
 // Puts the whole fake back to its start: empty log, clock 0, mouse at (0, 0)
 // up, no keys, no script, no HTTP answers, install dir = ROTARIX_INSTALL_TREE

@@ -11,6 +11,7 @@ using FakeKit::detail::Get;
 namespace {
 
 constexpr int NewSoundVolume = 80;
+constexpr int TopLevel = 99;
 
 // The first bytes of a file ("" when it cannot be read).
 std::string Signature(const std::string& path, size_t count) {
@@ -39,7 +40,7 @@ struct KSample::Impl {
 };
 
 int HeardLevel(int volume, int globalVolume) {
-  return std::clamp(volume * globalVolume / 100, 0, 99);
+  return std::min(volume * globalVolume / 100, TopLevel);
 }
 
 KSample::KSample() : impl_(new Impl) {}
@@ -49,14 +50,24 @@ KSample::~KSample() {
   delete impl_;
 }
 
+namespace {
+
+// A sound that is loaded again loses what it held, also when the load fails.
+void Unload(KSample::Impl& sound) {
+  if (!sound.name.empty()) Get().log.releasedSounds.push_back(sound.name);
+  sound.name.clear();
+}
+
+}  // namespace
+
 bool KSample::Load(const char* path, int volume, bool loop) {
-  const std::string fullPath = path ? path : "";
-  const bool ogg = fullPath.find(".ogg") != std::string::npos;
-  if (ogg ? !IsOgg(fullPath) : !IsWave(fullPath)) return false;
-  if (!impl_->name.empty()) Get().log.releasedSounds.push_back(impl_->name);
-  impl_->name = FakeKit::detail::NameInInstall(fullPath);
+  Unload(*impl_);
   impl_->volume = volume;
   impl_->loop = loop;
+  const std::string fullPath = path ? path : "";
+  const bool ogg = FakeKit::detail::EndsWith(fullPath, ".ogg");
+  if (ogg ? !IsOgg(fullPath) : !IsWave(fullPath)) return false;
+  impl_->name = FakeKit::detail::NameInInstall(fullPath);
   Get().log.loadedSounds.push_back(impl_->name);
   return true;
 }
@@ -73,13 +84,13 @@ void KSample::SetGlobalVolumes(int music, int effects) {
 }
 
 bool KSample::LoadStream(const char* path) {
+  Unload(*impl_);
   const std::string fullPath = path ? path : "";
   if (!Exists(fullPath)) return false;
-  if (fullPath.find(".ogg") == std::string::npos || !IsOgg(fullPath)) {
+  if (!IsOgg(fullPath)) {
     Get().log.messageBoxes.emplace_back(fullPath, "error could not detect ogg file");
     return false;
   }
-  if (!impl_->name.empty()) Get().log.releasedSounds.push_back(impl_->name);
   impl_->name = FakeKit::detail::NameInInstall(fullPath);
   Get().log.loadedSounds.push_back(impl_->name);
   return true;
