@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The end of a won time-attack game against a score service on 127.0.0.1.
+#
+# Winning a real game by clicking takes far too long for a test, so a small
+# driver program, built here from the game's own libraries and the real kit,
+# starts the game as usual, enters the playing screen and then puts a board
+# on it that can clear nothing more (two balls of each colour): the game's
+# next evaluation ends the game as won and opens the end-of-game box, which
+# then takes real keyboard input. Two runs:
+#   1. a service that answers "yes": the name typed with xdotool shows in the
+#      congratulations box and is submitted, escaped, after Enter;
+#   2. a service that accepts the connection and never answers: the box
+#      comes up as the notice within the request's bound, and nothing is
+#      submitted.
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+source "$(dirname "$0")/game_common.sh"
+
+command -v ninja >/dev/null || e2e_fail "the driver is built from a Ninja build's commands; no ninja"
+
+# The service's host and port are a build setting.
+host_port=$(sed -n 's/.*ScoreServiceHost = "\([^"]*\)".*/\1/p' "$E2E_BUILD/generated/common/build_settings.h")
+SERVICE_HOST=${host_port%%:*}
+SERVICE_PORT=${host_port##*:}
+[ "$SERVICE_HOST" = 127.0.0.1 ] || e2e_fail "the build's score service is $host_port, not on 127.0.0.1"
+[ "$SERVICE_PORT" != "$host_port" ] || SERVICE_PORT=80
+
+build_driver() {
+  cat >"$E2E_TMP/end_of_game_driver.cpp" <<'CPP'
+// Starts the game, enters a time-attack game at average difficulty and
+// replaces its board with one that is already won.
+#include "game/app/assets.h"
+#include "game/app/game_state.h"
+#include "game/app/main_loop.h"
+
+int main() {
+  if (!StartUpGame()) return 0;
+  GameState& game = Game();
+  game.session.mode = GameMode::TimeAttack;
+  game.session.difficulty = Difficulty::Average;
+  game.screen = ScreenState::Playing;
+  EnterScreen();
+  for (int frame = 0; frame < 40 && RunOneFrame(); ++frame) {
+  }
+  Board won;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y) won.at(x, y) = CellCode::Empty;
+  for (int x = 0; x < BoardSize; ++x) won.at(x, 8) = static_cast<Cell>(x % 8 + 1);
+  for (int x = 0; x < 7; ++x) won.at(x, 7) = static_cast<Cell>(x + 2);
+  game.board = won;
+  game.anim = BoardAnimation{};
+  game.session.timeLeft = 415;  // 6:55 left
+  bool running = true;
+  while (running && !game.session.gameOver) running = RunOneFrame();
+  for (int frame = 0; running && frame < 30; ++frame) running = RunOneFrame();
+  ShutDownGame();
+  return 0;
+}
+CPP
+  local commands compile link
+  commands=$(ninja -C "$E2E_BUILD" -t commands game) || e2e_fail "no build commands for game"
+  compile=$(grep -- '-c .*/game/main.cpp$' <<<"$commands" | head -n 1)
+  link=$(grep -- ' -o game ' <<<"$commands" | tail -n 1)
+  [ -n "$compile" ] && [ -n "$link" ] || e2e_fail "cannot find the game's compile and link commands"
+  compile=${compile/-c *\/game\/main.cpp/-c $E2E_TMP/end_of_game_driver.cpp}
+  compile=${compile/-o game\/CMakeFiles\/game.dir\/main.cpp.o/-o $E2E_TMP/driver.o}
+  compile=${compile/-MD -MT game\/CMakeFiles\/game.dir\/main.cpp.o -MF game\/CMakeFiles\/game.dir\/main.cpp.o.d/}
+  link=${link#: && }
+  link=${link% && :}
+  link=${link/game\/CMakeFiles\/game.dir\/main.cpp.o/$E2E_TMP/driver.o}
+  link=${link/ -o game / -o $GAME_INSTALL/end_of_game_driver }
+  (cd "$E2E_BUILD" && eval "$compile" && eval "$link") >"$E2E_TMP/driver_build.log" 2>&1 ||
+    e2e_fail "cannot build the driver: $(tail -n 20 "$E2E_TMP/driver_build.log")"
+}
+
+# start_service <answering|silent>: a score service on the build's port that
+# logs each request line to $E2E_TMP/service.log.
+start_service() {
+  cat >"$E2E_TMP/service.py" <<'PY'
+import socket, sys, threading
+port, mode, log_path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(("127.0.0.1", port))
+server.listen(8)
+held = []
+def serve(conn):
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = conn.recv(4096)
+        if not chunk:
+            break
+        data += chunk
+    line = data.split(b"\r\n", 1)[0].decode("latin-1")
+    with open(log_path, "a") as log:
+        log.write(line + "\n")
+    if mode == "silent":
+        held.append(conn)  # keep it open and never answer
+        return
+    body = b"yes" if "ishighscore.php" in line else b"ok"
+    conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n%s" % (len(body), body))
+    conn.close()
+while True:
+    conn, _ = server.accept()
+    threading.Thread(target=serve, args=(conn,), daemon=True).start()
+PY
+  : >"$E2E_TMP/service.log"
+  python3 "$E2E_TMP/service.py" "$SERVICE_PORT" "$1" "$E2E_TMP/service.log" 2>"$E2E_TMP/service.err" &
+  SERVICE_PID=$!
+  E2E_PIDS+=("$SERVICE_PID")
+  e2e_wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$SERVICE_PORT" 2>/dev/null ||
+    e2e_fail "the score service did not start on port $SERVICE_PORT: $(cat "$E2E_TMP/service.err")"
+}
+
+stop_service() {
+  kill "$SERVICE_PID" 2>/dev/null
+  e2e_wait_gone "$SERVICE_PID" 5 || kill -9 "$SERVICE_PID" 2>/dev/null
+}
+
+# The box's middle piece (play2.tga from (386, 395) at x 240, 300, ...; y 192).
+BOX_POINTS=(250 200 play2.tga 396 403 450 285 play2.tga 416 488)
+
+start_driver() {
+  e2e_start "$GAME_INSTALL/end_of_game_driver"
+  GAME_PID=$E2E_PID
+  GAME_WID=$(e2e_wait_window "$GAME_PID" 60) ||
+    e2e_fail "the driver opened no window: $(e2e_output "$GAME_INSTALL/end_of_game_driver")"
+}
+
+game_install
+e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed
+build_driver
+e2e_log "driver built"
+
+# 1. A qualifying result: the name is typed and submitted.
+start_service answering
+start_driver
+e2e_move "$GAME_WID" 600 460
+wait_shows 60 box_opened "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
+e2e_key "$GAME_WID" a n n space l e e || e2e_fail "cannot type"
+sleep 0.5
+e2e_screenshot congratulations_with_name "$GAME_WID" >/dev/null || e2e_fail "no screenshot"
+e2e_key "$GAME_WID" Return || e2e_fail "cannot press Enter"
+e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the box"
+e2e_log "service log: $(tr '\n' '|' <"$E2E_TMP/service.log")"
+cp "$E2E_TMP/service.log" "$E2E_SHOTS/service_answering.log"
+grep -qx 'GET /highscores/rotarix/ishighscore.php?gamename=taaverage&submtdscore=415 HTTP/1.[01]' \
+  "$E2E_TMP/service.log" || e2e_fail "no high-score question"
+grep -qx 'GET /highscores/rotarix/scoresubmitter.php?name=ANN%20LEE&score=415&computer=M&gamename=taaverage HTTP/1.[01]' \
+  "$E2E_TMP/service.log" || e2e_fail "the name was not submitted as typed"
+stop_service
+e2e_log "the typed name was submitted"
+
+# 2. A service that never answers: the notice comes up within the bound.
+start_service silent
+started=$(date +%s)
+start_driver
+e2e_move "$GAME_WID" 600 460
+wait_shows 40 notice_after_silent_service "${BOX_POINTS[@]}" ||
+  e2e_fail "no box after a request that never got an answer"
+waited=$(( $(date +%s) - started ))
+e2e_log "the notice came up after ${waited}s"
+e2e_click "$GAME_WID" 400 300 || e2e_fail "cannot click"
+e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the notice"
+cp "$E2E_TMP/service.log" "$E2E_SHOTS/service_silent.log"
+[ "$(grep -c scoresubmitter "$E2E_TMP/service.log")" = 0 ] || e2e_fail "a submission was sent after the notice"
+stop_service
+e2e_log "done; screenshots in $E2E_SHOTS"

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The real game under X on its playing screen: each mode with the pointer
+# over the board, a row slide and a spin caught mid-way, and the tutorial's
+# second page. Screenshots land in <build>/e2e-shots/play_screen_e2e/.
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+source "$(dirname "$0")/game_common.sh"
+
+# Logical points of the buttons used here.
+START=(300 318)
+TIME_ATTACK=(400 84)
+TOP_SCORE=(400 200)
+PUZZLE=(400 320)
+TUTORIAL=(70 327)
+QUIT_TO_MENU=(70 387)
+SPEED_1=(30 258)
+ROW_4_RIGHT=(575 239)
+SPIN_CLOCKWISE=(578 53)
+OVER_BOARD=(400 250)
+
+# Points that only the playing screen shows: the board backdrop's corner
+# (font2.jpg from (191, 192) at (235, 80)) and the lower left panel piece
+# (play2.tga from (2, 324) at (0, 310)).
+PLAYING_POINTS=(237 82 font2.jpg 193 194 4 470 play2.tga 6 484)
+
+# The bottom help row shows text over the strip: some pixel of the row
+# differs from the strip's own picture at the same place.
+help_row_has_text() {
+  local shot=$1 y=$2 x strip
+  for x in $(seq 300 6 500); do
+    strip=$(e2e_pixel "$GAME_GFX/play2.tga" $((220 + (x - 214) % 66)) $((y - 410 + 410)))
+    e2e_color_near "$(e2e_pixel "$shot" "$x" "$y")" "$strip" 60 || return 0
+  done
+  return 1
+}
+
+enter_mode() {
+  local mode_x=$1 mode_y=$2 name=$3
+  e2e_click "$GAME_WID" "${START[@]}" || e2e_fail "cannot click"
+  e2e_move "$GAME_WID" 20 20
+  wait_shows 30 "${name}_mode_select" "${MODE_SELECT_POINTS[@]}" || e2e_fail "no mode select"
+  e2e_click "$GAME_WID" "$mode_x" "$mode_y" || e2e_fail "cannot click"
+  e2e_move "$GAME_WID" "${OVER_BOARD[@]}"
+  wait_shows 30 "${name}_playing" "${PLAYING_POINTS[@]}" || e2e_fail "$name: no playing screen"
+  sleep 1
+  local shot
+  shot=$(e2e_screenshot "${name}_over_board" "$GAME_WID") || e2e_fail "no screenshot"
+  help_row_has_text "$shot" 419 || e2e_fail "$name: no board help under the board"
+  e2e_log "$name: playing screen with the board's help lines"
+}
+
+back_to_menu() {
+  e2e_click "$GAME_WID" "${QUIT_TO_MENU[@]}" || e2e_fail "cannot click"
+  e2e_move "$GAME_WID" 20 20
+  wait_shows 30 back_in_menu "${MENU_POINTS[@]}" || e2e_fail "quit to menu did not lead to the main menu"
+}
+
+game_install
+game_start
+wait_shows 60 main_menu "${MENU_POINTS[@]}" || e2e_fail "no main menu"
+
+enter_mode "${TIME_ATTACK[@]}" time_attack
+
+# Slow the board down so a slide and a spin last long enough to catch.
+e2e_click "$GAME_WID" "${SPEED_1[@]}" || e2e_fail "cannot click"
+settled=$(e2e_screenshot before_slide "$GAME_WID") || e2e_fail "no screenshot"
+e2e_click "$GAME_WID" "${ROW_4_RIGHT[@]}" || e2e_fail "cannot click"
+mid=$(e2e_screenshot mid_slide "$GAME_WID") || e2e_fail "no screenshot"
+# Mid-slide the row's balls are off their cells: the row's band differs.
+differs=0
+for x in 250 284 318 352 386 420 454 488 522; do
+  e2e_color_near "$(e2e_pixel "$settled" $x 240)" "$(e2e_pixel "$mid" $x 240)" 30 || differs=1
+done
+[ "$differs" = 1 ] || e2e_log "warning: the slide was not caught mid-way"
+e2e_log "row 4 slid right"
+
+sleep 2
+e2e_click "$GAME_WID" "${SPIN_CLOCKWISE[@]}" || e2e_fail "cannot click"
+sleep 0.3
+mid=$(e2e_screenshot mid_spin "$GAME_WID") || e2e_fail "no screenshot"
+# Turning and shrunk, the board leaves its backdrop's corner uncovered.
+e2e_expect_pixel "$mid" 243 88 "$(e2e_pixel "$GAME_GFX/font2.jpg" 199 200)" 40 ||
+  e2e_log "warning: the spin was not caught mid-way"
+e2e_log "the board spun"
+
+sleep 2
+e2e_click "$GAME_WID" "${TUTORIAL[@]}" || e2e_fail "cannot click"
+e2e_move "$GAME_WID" "${OVER_BOARD[@]}"
+sleep 12
+shot=$(e2e_screenshot tutorial_page_2 "$GAME_WID") || e2e_fail "no screenshot"
+help_row_has_text "$shot" 419 || e2e_fail "no tutorial text on page 2"
+e2e_log "the tutorial's second page"
+sleep 19  # the tutorial ends after thirty seconds; buttons answer again
+
+back_to_menu
+enter_mode "${TOP_SCORE[@]}" top_score
+back_to_menu
+if [ -f "$GAME_GFX/level01.dat" ]; then
+  enter_mode "${PUZZLE[@]}" puzzle
+  back_to_menu
+else
+  e2e_log "no puzzle level files in this build: puzzle mode not entered"
+fi
+
+e2e_key "$GAME_WID" Escape
+e2e_expect_exit "$GAME_PID" 0 30 || e2e_fail "Escape did not end the game"
+e2e_log "done; screenshots in $E2E_SHOTS"
