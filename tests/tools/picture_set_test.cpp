@@ -150,3 +150,22 @@ TEST(ContactSheet, OnePngPerPictureShowingItEnlarged) {
   }
   std::filesystem::remove_all(dir);
 }
+
+TEST(ContactSheet, ScreenPreviewsHaveTheScreenSizes) {
+  const std::filesystem::path dir = FreshDir("rotarix_art_previews");
+  ASSERT_TRUE(WriteScreenPreviews(AllPictures(), dir.string()));
+  const std::pair<const char*, int> screens[] = {{"preview_main_menu.png", 640},
+                                                 {"preview_mode_select.png", 640},
+                                                 {"preview_playing.png", 640},
+                                                 {"preview_end_of_game.png", 640},
+                                                 {"preview_launcher.png", 320}};
+  for (auto [name, width] : screens) {
+    SCOPED_TRACE(name);
+    cairo_surface_t* preview = cairo_image_surface_create_from_png((dir / name).c_str());
+    ASSERT_EQ(cairo_surface_status(preview), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(preview), width);
+    EXPECT_EQ(cairo_image_surface_get_height(preview), width * 3 / 4);
+    cairo_surface_destroy(preview);
+  }
+  std::filesystem::remove_all(dir);
+}

@@ -1,5 +1,6 @@
 // make_art <installDir>: paints every picture into <installDir>/gfx.
-// make_art --contact-sheet <dir>: one PNG per picture with its regions marked.
+// make_art --contact-sheet <dir>: one PNG per picture with its regions marked,
+// plus previews of whole screens put together from them.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,7 +15,12 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[argc - 1];
   int failures = 0;
-  for (const Picture& picture : PaintAllPictures()) {
+  const std::vector<Picture> pictures = PaintAllPictures();
+  if (contactSheet && !WriteScreenPreviews(pictures, dir)) {
+    std::fprintf(stderr, "make_art: could not write the screen previews under %s\n", dir.c_str());
+    ++failures;
+  }
+  for (const Picture& picture : pictures) {
     bool written = contactSheet ? WriteContactSheet(picture, dir) : SavePicture(picture, dir);
     if (!written) {
       std::fprintf(stderr, "make_art: could not write %s under %s\n", picture.file.c_str(),

@@ -70,6 +70,21 @@ void PaintMenuBackground(cairo_t* cr) {
   cairo_rectangle(cr, 0, kHintTop, kBackWidth, kBackHeight - kHintTop);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_fill(cr);
+  // the screen's left 30 columns lie outside the picture and stay black:
+  // fade both sides into black so that band looks like a border
+  const double seen = kBackWidth - kBackOffsetX;  // picture columns on screen
+  cairo_pattern_t* sides = cairo_pattern_create_linear(0, 0, seen, 0);
+  cairo_pattern_add_color_stop_rgba(sides, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(sides, 36 / seen, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(sides, 1 - 36 / seen, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(sides, 1, 0, 0, 0, 1);
+  cairo_rectangle(cr, 0, 0, seen, kBackHeight);
+  cairo_set_source(cr, sides);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sides);
+  cairo_rectangle(cr, seen, 0, kBackWidth - seen, kBackHeight);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_fill(cr);
   // a soft glow behind the buttons
   cairo_save(cr);
   cairo_translate(cr, kButtonsX + 128, kButtonsY + 64);

@@ -2,6 +2,7 @@
 // finished picture with all regions the game draws from it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tools/art/canvas.h"
@@ -35,3 +36,7 @@ std::vector<Picture> PaintAllPictures();
 // Writes one PNG per picture into dir: the artwork over a checkerboard with
 // every named region outlined and labelled. False on a write failure.
 bool WriteContactSheet(const Picture& picture, const std::string& dir);
+
+// Writes PNGs of whole screens put together from the pictures the way the
+// programs draw them (main menu, mode select, playing screen, launcher).
+bool WriteScreenPreviews(const std::vector<Picture>& pictures, const std::string& dir);
