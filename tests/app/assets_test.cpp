@@ -1,6 +1,7 @@
 // Screen assets, music and sound effects, through the fake kit.
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct ScreenChange {
   int hotSpotCount;
   std::vector<int> enabledEntries;
 };
+
+void PrintTo(const ScreenChange& change, std::ostream* os) { *os << change.name; }
 
 class EnterScreenSwap : public AppTest, public testing::WithParamInterface<ScreenChange> {};
 
