@@ -7,6 +7,8 @@
 
 #include <stb_image_write.h>
 
+#include "tools/art/palette.h"
+
 namespace {
 
 uint8_t Channel(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
@@ -280,7 +282,7 @@ void PaintNightSky(cairo_t* cr, double x, double y, double w, double h, unsigned
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
   cairo_rectangle(cr, x, y, w, h);
-  FillVerticalGradient(cr, y, y + h, Rgb(14, 16, 58), Rgb(52, 22, 86));
+  FillVerticalGradient(cr, y, y + h, palette::kSkyTop, palette::kSkyBottom);
   cairo_restore(cr);
   PaintStars(cr, x, y, w, h, seed);
 }
