@@ -126,6 +126,36 @@ TEST(RenderLoop, DrumsAndEveryInstrumentSoundAtTheirBeat) {
   }
 }
 
+// Strength of one frequency in samples [first, first + count) (a single
+// bin of a Fourier transform).
+double Strength(const Samples& samples, std::size_t first, std::size_t count, double frequency) {
+  double re = 0.0, im = 0.0;
+  for (std::size_t i = first; i < first + count; ++i) {
+    const double phase = 2.0 * 3.14159265358979 * frequency * double(i) / SampleRate;
+    re += samples[i] * std::cos(phase);
+    im += samples[i] * std::sin(phase);
+  }
+  return std::sqrt(re * re + im * im) / double(count);
+}
+
+TEST(RenderLoop, EveryInstrumentPlaysTheNoteItIsGiven) {
+  for (Instrument instrument : {Instrument::Pad, Instrument::Piano, Instrument::Bell, Instrument::Lead,
+                                Instrument::Bass}) {
+    Song song;
+    song.beatsPerMinute = 60;
+    song.bars = 1;
+    song.reverbMix = 0.0f;
+    song.parts.push_back(Part{instrument, 1.0f, 0.0f, {{0.0, 3.0, 69, 1.0f}}});  // A4, 440 Hz
+    const Samples left = RenderLoop(song).left;
+    const std::size_t first = FramesFor(1.0), count = FramesFor(1.0);
+    const double note = Strength(left, first, count, 440.0);
+    // Well clear of the semitones either side and of the octave below.
+    for (double other : {415.3, 466.16, 220.0}) {
+      EXPECT_GT(note, 3.0 * Strength(left, first, count, other)) << static_cast<int>(instrument) << " vs " << other;
+    }
+  }
+}
+
 struct SongCase {
   const char* name;
   Song (*make)();
