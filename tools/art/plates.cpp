@@ -43,9 +43,10 @@ void PaintPlateLabel(cairo_t* cr, double x, double y, double w, double h, const 
   cairo_save(cr);
   SetFace(cr, style.face, style.textSize);
   // capitals centred vertically: the cap height is about 0.73 of the size
-  double baseline = y + h / 2 + style.textSize * 0.73 / 2;
-  Colour fill = highlighted ? Rgb(255, 250, 225) : palette::kText;
-  Colour outline = highlighted ? Rgb(120, 60, 0, 0.85) : Colour{0, 0, 0.05, 0.75};
-  LabelCentred(cr, label, x + w / 2, baseline, highlighted ? Rgb(255, 224, 120) : fill, outline, 2.4);
+  const double baseline = y + h / 2 + style.textSize * 0.73 / 2;
+  // lit labels turn gold with a warm edge; the words and their place stay
+  const Colour fill = highlighted ? Rgb(255, 224, 120) : palette::kText;
+  const Colour outline = highlighted ? Rgb(120, 60, 0, 0.85) : Colour{0, 0, 0.05, 0.75};
+  LabelCentred(cr, label, x + w / 2, baseline, fill, outline, 2.4);
   cairo_restore(cr);
 }
