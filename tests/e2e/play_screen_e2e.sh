@@ -29,10 +29,20 @@ PLAYING_POINTS=(237 82 font2.jpg 193 194 4 470 play2.tga 6 484)
 help_row_has_text() {
   local shot=$1 y=$2 x strip
   for x in $(seq 300 6 500); do
-    strip=$(e2e_pixel "$GAME_GFX/play2.tga" $((220 + (x - 214) % 66)) $((y - 410 + 410)))
+    strip=$(e2e_pixel "$GAME_GFX/play2.tga" $((220 + (x - 214) % 66)) "$y")
     e2e_color_near "$(e2e_pixel "$shot" "$x" "$y")" "$strip" 60 || return 0
   done
   return 1
+}
+
+# True when the board shows the same picture twice half a second apart: no
+# fall, clearing or slide is running (a slide is refused while balls fall).
+board_still() {
+  local a b
+  a=$(e2e_screenshot still_a "$GAME_WID") || return 1
+  sleep 0.5
+  b=$(e2e_screenshot still_b "$GAME_WID") || return 1
+  [ "$(/usr/bin/compare -metric AE -crop 312x312+240+86 "$a" "$b" null: 2>&1)" = 0 ]
 }
 
 enter_mode() {
@@ -64,6 +74,9 @@ enter_mode "${TIME_ATTACK[@]}" time_attack
 
 # Slow the board down so a slide and a spin last long enough to catch.
 e2e_click "$GAME_WID" "${SPEED_1[@]}" || e2e_fail "cannot click"
+e2e_move "$GAME_WID" 600 470
+e2e_wait_for 60 board_still || e2e_fail "the board never settled"
+rm -f "$E2E_SHOTS"/still_a.png "$E2E_SHOTS"/still_b.png
 settled=$(e2e_screenshot before_slide "$GAME_WID") || e2e_fail "no screenshot"
 e2e_click "$GAME_WID" "${ROW_4_RIGHT[@]}" || e2e_fail "cannot click"
 mid=$(e2e_screenshot mid_slide "$GAME_WID") || e2e_fail "no screenshot"
@@ -72,7 +85,7 @@ differs=0
 for x in 250 284 318 352 386 420 454 488 522; do
   e2e_color_near "$(e2e_pixel "$settled" $x 240)" "$(e2e_pixel "$mid" $x 240)" 30 || differs=1
 done
-[ "$differs" = 1 ] || e2e_log "warning: the slide was not caught mid-way"
+[ "$differs" = 1 ] || e2e_fail "the slide was not caught mid-way"
 e2e_log "row 4 slid right"
 
 sleep 2
