@@ -112,8 +112,8 @@ void DrawCredit() {
   const int phase = Game().menu.CreditPhase;
   if (phase == 0) {
     DrawSlotImage(Slot::KitLogo, 295, 20, 1);
-  } else if (phase <= static_cast<int>(CreditLines.size())) {
-    DrawMenuText(CreditLines[phase - 1], 0, ScreenWidth, 25);
+  } else if (const char* line = CreditLine(phase)) {
+    DrawMenuText(line, 0, ScreenWidth, 25);
   }
 }
 
@@ -167,6 +167,11 @@ void DrawModeHint() {
 }
 
 }  // namespace
+
+const char* CreditLine(int phase) {
+  if (phase < 1 || phase > static_cast<int>(CreditLines.size())) return nullptr;
+  return CreditLines[phase - 1];
+}
 
 void DrawSplashScreen() {
   // Fade in on white, hold a second, fade out; no pointer and no input.

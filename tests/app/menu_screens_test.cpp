@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/app/main_loop.h"
+#include "game/app/menu_screens.h"
 #include "tests/app/app_test_support.h"
 
 namespace {
@@ -177,7 +178,28 @@ void ExpectCreditShown(int phase) {
     creditGlyphs += draw.image == "gfx/font2.jpg" && draw.dy >= 25 && draw.dy < 45;
   }
   EXPECT_EQ(kitLogo, phase == 0) << "phase " << phase;
-  EXPECT_EQ(creditGlyphs > 0, phase >= 1 && phase <= 3) << "phase " << phase;
+  if (const char* line = CreditLine(phase)) {
+    EXPECT_TRUE(LastFrameShows(line, 0, 640, 25)) << "phase " << phase;
+  } else {
+    EXPECT_EQ(creditGlyphs, 0) << "phase " << phase;
+  }
+}
+
+// MenuFont has only capitals, digits, space and a few signs: a credit line
+// with any other character would lose it on the screen.
+TEST_F(AppTest, CreditLinesUseOnlyMenuFontCharactersAndFitTheScreen) {
+  ASSERT_TRUE(StartUpGame());
+  for (int phase = 1; phase <= 3; ++phase) {
+    const char* line = CreditLine(phase);
+    ASSERT_NE(line, nullptr) << "phase " << phase;
+    for (const char* c = line; *c != '\0'; ++c) {
+      EXPECT_GE(Game().MenuFont.FindGlyph(static_cast<unsigned char>(*c)), 0)
+          << "'" << *c << "' in " << line;
+    }
+    EXPECT_LE(Game().MenuFont.TextWidth(line, 0), 640) << line;
+  }
+  EXPECT_EQ(CreditLine(0), nullptr);
+  EXPECT_EQ(CreditLine(4), nullptr);
 }
 
 TEST_F(AppTest, CreditsChangeAfterMoreThanFiveSecondsThroughFivePhases) {
