@@ -172,14 +172,21 @@ void PaintBoardFrame(cairo_t* cr) {
 
 const char* const kPanelButtons[3] = {"TUTORIAL", "RESTART", "MAIN MENU"};
 
-// The panel's ground in panel-local coordinates (screen (0,310) is (0,0)).
+// The panel's ground in panel-local coordinates (screen (0,310) is (0,0)). It
+// continues the options column above it: the same gradient running on, and
+// the column's two gold edges (screen x 3.5 and 146.5) closing in rounded
+// corners just above the bottom of the screen.
 void PaintPanelGround(cairo_t* cr) {
   cairo_rectangle(cr, 0, 0, kPanelW, kPanelH);
-  FillVerticalGradient(cr, 0, kPanelH, Mix(palette::kPanelTop, palette::kPanelBottom, 0.5),
-                       palette::kPanelBottom);
-  cairo_rectangle(cr, kPanelW - 2, 0, 2, kPanelH);  // gold edge towards the board
+  FillVerticalGradient(cr, 0, kPanelH, palette::kPanelTop, palette::kPanelBottom);
+  constexpr double left = 3.5, right = kPanelW - 3.5, bottom = 166.5, radius = 8;
+  cairo_move_to(cr, left, 0);
+  cairo_arc_negative(cr, left + radius, bottom - radius, radius, M_PI, M_PI / 2);
+  cairo_arc_negative(cr, right - radius, bottom - radius, radius, M_PI / 2, 0);
+  cairo_line_to(cr, right, 0);
+  cairo_set_line_width(cr, 2);
   SetColour(cr, kGoldDark);
-  cairo_fill(cr);
+  cairo_stroke(cr);
 }
 
 // Button k's plate in panel-local coordinates: picture (14, 329 + 30k).
@@ -201,7 +208,7 @@ void PaintPanel(cairo_t* cr) {
   }
   // the game's name in the space below the buttons, with a gold rule
   cairo_rectangle(cr, 20, 108, kPanelW - 40, 1);
-  SetColour(cr, Colour{kGold.r, kGold.g, kGold.b, 0.6});
+  SetColour(cr, Colour{kGold.r, kGold.g, kGold.b, 0.35});
   cairo_fill(cr);
   SetFace(cr, Face::SansBold, 20);
   LabelCentred(cr, "ROTARIX", kPanelW / 2.0 - 1, 140, kGold, Colour{0, 0, 0.1, 0.8}, 3);
