@@ -155,13 +155,15 @@ Song PlayingSong() {
   Song song;
   song.beatsPerMinute = 84;
   song.beatsPerBar = 4;
-  // Three sections of eight bars: accompaniment alone, then a tune, then a
-  // turn to the relative chords with a bell line; the closing Asus4 leads
-  // home to the opening Dmaj7.
+  // Four sections of eight bars, so that minutes of play do not hear the
+  // same thing over and over: accompaniment alone, a tune, a turn to the
+  // relative chords with a bell line, and a quieter answer on the piano.
+  // The closing Asus4 leads home to the opening Dmaj7.
   const std::vector<std::string> chords{
       "Dmaj7", "Bm7",  "Gmaj7", "A", "Dmaj7", "F#m7",  "Gmaj7", "Asus4",
       "Dmaj7", "Bm7",  "Gmaj7", "A", "Dmaj7", "F#m7",  "Gmaj7", "Asus4",
-      "Em7",   "F#m7", "Gmaj7", "A", "Bm7",   "Gmaj7", "Em7",   "Asus4"};
+      "Em7",   "F#m7", "Gmaj7", "A", "Bm7",   "Gmaj7", "Em7",   "Asus4",
+      "Dmaj7", "Bm7",  "Gmaj7", "A", "Em7",   "F#m7",  "Gmaj7", "Asus4"};
   song.bars = static_cast<int>(chords.size());
   song.parts.push_back(PadChords(chords, 4, 62, 0.22f));
   song.parts.push_back(BassLine(chords, 4, {{0, 2.4, 0, 0.9f}, {2.5, 1.3, 7, 0.6f}}, 0.4f));
@@ -175,9 +177,13 @@ Song PlayingSong() {
                             Tune("r:1 B5:2 G5:1 A5:2 C#6:2 B5:1 F#5:1 D6:2 C#6:3 r:1 "
                                  "D6:2 B5:2 G5:1 B5:1 D6:2 E6:2 D6:1 B5:1 A5:4",
                                  64, 0.7f)});
+  song.parts.push_back(Part{Instrument::Piano, 0.3f, 0.2f,
+                            Tune("A5:1 F#5:1 E5:0.5 D5:0.5 E5:1 F#5:2 D5:1 B4:1 D5:1.5 E5:0.5 F#5:1 G5:1 A5:2 E5:2 "
+                                 "G5:1 F#5:1 E5:1 B4:1 C#5:1.5 E5:0.5 A5:2 B5:1 A5:1 F#5:1 D5:1 E5:3 r:1",
+                                 96, 0.75f)});
   song.drumGain = 0.35f;
   AddDrums(song, ".s.s.s.s", 0.5, 8, 15, 0.7f);
-  AddDrums(song, "k.......", 0.5, 8, 23, 0.6f);
+  AddDrums(song, "k.......", 0.5, 8, 31, 0.6f);
   song.reverbMix = 0.3f;
   return song;
 }

@@ -10,7 +10,7 @@ namespace sounds {
 Song MainMenuSong();
 // Livelier, F major, 120 beats a minute, 16 bars (32 s).
 Song ModeSelectSong();
-// Calm, for minutes of play: D major, 84 beats a minute, 24 bars (about 69 s).
+// Calm, for minutes of play: D major, 84 beats a minute, 32 bars (about 91 s).
 Song PlayingSong();
 
 }  // namespace sounds
