@@ -20,7 +20,7 @@ inline constexpr int MenuFontCapHeight = 15;
 // "gfx/font.tga": the panel and launcher glyphs on transparent ground.
 inline constexpr int PanelFontPictureWidth = 256;
 inline constexpr int PanelFontPictureHeight = 128;
-// Letters (their outline included) are this high; descenders reach two more rows.
+// Letters (their shadow included) are this high; descenders reach two more rows.
 inline constexpr int PanelFontLetterHeight = 10;
 
 // The volume-bar segments of the menu font: drawn as characters, never read as text.
