@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game under X, windowed through "prefs": it opens its window, shows
 # the opening logo, reaches the main menu, draws its own pointer and ends
-# with exit code 0 on Escape.
+# with exit code 0 on Escape; a second run is closed through its window while
+# the logo shows, which ends it once the logo is over, again with 0.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -27,3 +28,11 @@ e2e_log "pointer drawn"
 e2e_key "$GAME_WID" Escape || e2e_fail "cannot press Escape"
 e2e_expect_exit "$GAME_PID" 0 30 || e2e_fail "Escape did not end the game with 0"
 e2e_log "Escape ended the game with 0"
+
+# Closing the window during the logo (a blocking step) takes effect at the end
+# of that frame: the logo finishes, then the game ends.
+game_start
+wait_shows 30 logo_before_close "${LOGO_POINTS[@]}" || e2e_fail "the opening logo did not show"
+game_close_window "$GAME_WID" || e2e_fail "cannot ask the window to close"
+e2e_expect_exit "$GAME_PID" 0 30 || e2e_fail "closing the window did not end the game with 0"
+e2e_log "closing the window ended the game with 0"
