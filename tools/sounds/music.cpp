@@ -28,7 +28,8 @@ class Wavetable {
   // phase in cycles; any value.
   float At(double phase) const {
     const double wrapped = (phase - std::floor(phase)) * Size;
-    const std::size_t index = static_cast<std::size_t>(wrapped);
+    // A phase a hair below a whole number can round up to exactly Size.
+    const std::size_t index = std::min(static_cast<std::size_t>(wrapped), Size - 1);
     const float fraction = static_cast<float>(wrapped - double(index));
     return table_[index] + (table_[index + 1] - table_[index]) * fraction;
   }
