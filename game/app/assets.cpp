@@ -41,10 +41,6 @@ void ClearHotSpots() {
   for (HotSpot& spot : Game().HotSpotTable) spot.enabled = -1;
 }
 
-void ReleaseMusic() {
-  for (auto& music : Game().MusicSlots) music.reset();
-}
-
 // Streams a screen's music from the start, looping; silent if it cannot be read.
 void StartMusic(int slot, const char* file) {
   auto music = std::make_unique<KSample>();
@@ -55,14 +51,6 @@ void StartMusic(int slot, const char* file) {
 
 void ApplyVolumes() {
   KSample::SetGlobalVolumes(Game().options.musicVolume, Game().options.sfxVolume);
-}
-
-void PointSlotAtMenuFont() {
-  ImageSlot& slot = Game().ImageSlots[Slot::MenuFontPicture];
-  slot.owned.reset();
-  slot.image = Game().MenuFont.Image();
-  slot.width = static_cast<int16_t>(slot.image ? slot.image->Width() : 0);
-  slot.height = static_cast<int16_t>(slot.image ? slot.image->Height() : 0);
 }
 
 void EnterMainMenu() {
@@ -92,7 +80,7 @@ void EnterPlaying() {
   RequestRestart();
   StartMusic(MusicSlot::Playing, "snd\\theme.ogg");
   ApplyVolumes();
-  PointSlotAtMenuFont();
+  SetMenuFontSlot();
   LoadSlotImage(Slot::BallSheet, "gfx\\play2.tga");
   SetPlayingHotSpots();
   Game().HotSpotCount = 26;
@@ -103,7 +91,7 @@ void EnterPlaying() {
 bool EnterScreen() {
   ReleaseScreenImages();
   ClearHotSpots();
-  ReleaseMusic();
+  ReleaseMusicSlots();
   switch (Game().screen) {
     case ScreenState::MainMenu:
       EnterMainMenu();
@@ -121,7 +109,13 @@ bool EnterScreen() {
   return true;
 }
 
-void SetMenuFontSlot() { PointSlotAtMenuFont(); }
+void SetMenuFontSlot() {
+  ImageSlot& slot = Game().ImageSlots[Slot::MenuFontPicture];
+  slot.owned.reset();
+  slot.image = Game().MenuFont.Image();
+  slot.width = static_cast<int16_t>(slot.image ? slot.image->Width() : 0);
+  slot.height = static_cast<int16_t>(slot.image ? slot.image->Height() : 0);
+}
 
 void ClearMenuFontSlot() { EmptySlot(Game().ImageSlots[Slot::MenuFontPicture]); }
 
@@ -171,7 +165,10 @@ void ReleaseSounds() {
   for (auto& effect : Game().effects) effect.reset();
 }
 
-void ReleaseMusicSlots() { ReleaseMusic(); }
+void ReleaseMusicSlots() {
+  // Releasing a piece stops its stream.
+  for (auto& music : Game().MusicSlots) music.reset();
+}
 
 const char* EffectFile(Effect effect) {
   const int index = static_cast<int>(effect);

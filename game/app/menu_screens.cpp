@@ -120,8 +120,8 @@ void DrawCredit() {
 // The two title banners take turns: every five seconds the other one grows
 // from nothing, holds at full size, then shrinks away.
 void AdvanceBanners() {
-  MenuAnimation& menu = Game().menu;
   GameState& game = Game();
+  MenuAnimation& menu = game.menu;
   if (MoreThanSince(game.ScreenTimer, BannerSwitchPeriod)) {
     menu.BannerToggle = !menu.BannerToggle;
     game.ScreenTimer = KClock::Milliseconds();
