@@ -56,8 +56,14 @@ bool WriteContactSheet(const Picture& picture, const std::string& dir) {
                       (region.x2 - region.x1) * scale - 1, (region.y2 - region.y1) * scale - 1);
       SetColour(pen, colour);
       cairo_set_line_width(pen, 1);
+      // places that must stay clear: dashed, labelled at their bottom edge
+      const bool clear = region.content == NamedRegion::Content::Transparent;
+      const double dash[] = {3, 2};
+      cairo_set_dash(pen, dash, clear ? 2 : 0, 0);
       cairo_stroke(pen);
-      double tx = region.x1 * scale + 2, ty = region.y1 * scale + 11;
+      cairo_set_dash(pen, nullptr, 0, 0);
+      double tx = region.x1 * scale + 2;
+      double ty = clear ? region.y2 * scale - 3 : region.y1 * scale + 11;
       cairo_move_to(pen, tx, ty);
       cairo_text_path(pen, region.name.c_str());
       cairo_set_source_rgb(pen, 0, 0, 0);
