@@ -207,6 +207,8 @@ TEST_F(SidePanelTest, TheThreeButtonsActWithTheirSoundsAndWaits) {
     FakeKit::GetLog().sounds.clear();
     // Held for three pumps, then released.
     FakeKit::QueueInputs({{20, 320, true, {}}, {20, 320, true, {}}, {20, 320, false, {}}});
+    FakeKit::SetClockPerPump(5);  // the wait for the release takes time
+    const uint32_t pressedAt = FakeKit::Now();
     Press(20, 320, c.hotSpot);
 
     std::vector<std::string> played;
@@ -215,9 +217,13 @@ TEST_F(SidePanelTest, TheThreeButtonsActWithTheirSoundsAndWaits) {
     EXPECT_EQ(played, c.sounds);
     EXPECT_EQ(!Game().session.boardReady, c.restarts);
     EXPECT_EQ(Game().tutorial.running, c.tutorial);
-    if (c.tutorial) EXPECT_EQ(Game().tutorial.startTime, FakeKit::Now() - 0u);
+    if (c.tutorial) {
+      EXPECT_EQ(Game().tutorial.startTime, pressedAt) << "the tutorial starts at the press";
+    }
     EXPECT_EQ(Game().screen == ScreenState::MainMenu, c.leaves);
-    if (c.hotSpot != 3) EXPECT_FALSE(FakeKit::CurrentInput().mouseDown) << "waited for the release";
+    if (c.hotSpot != 3) {
+      EXPECT_FALSE(FakeKit::CurrentInput().mouseDown) << "waited for the release";
+    }
   }
 }
 
