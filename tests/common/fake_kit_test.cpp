@@ -184,15 +184,19 @@ TEST_F(FakeKitTest, FlipKeepsFramesMovesTheClockAndTakesOneScriptedInput) {
   EXPECT_TRUE(FakeKit::LastFrame().empty());
 }
 
-TEST_F(FakeKitTest, KeepsOnlyTheLastFrames) {
+TEST_F(FakeKitTest, KeepsTheLastFramesInBoundedMemory) {
   KDisplay display;
-  for (size_t i = 0; i < FakeKit::MaxFramesKept + 5; ++i) {
+  const auto& frames = FakeKit::GetLog().frames;
+  for (size_t i = 0; i < 5 * FakeKit::MaxFramesKept + 3; ++i) {
     KGraphic::FillRect(static_cast<float>(i), 0, 1, 1, 0, 0, 0, 1);
     display.Flip(false);
+    ASSERT_LE(frames.size(), i + 1);
+    ASSERT_GE(frames.size(), std::min(i + 1, FakeKit::MaxFramesKept));
+    ASSERT_LT(frames.size(), 2 * FakeKit::MaxFramesKept);
+    // Frames stay in order, the last shown last.
+    ASSERT_FLOAT_EQ(frames.back()[0].sx1, static_cast<float>(i));
+    ASSERT_FLOAT_EQ(frames.front()[0].sx1, static_cast<float>(i + 1 - frames.size()));
   }
-  const auto& frames = FakeKit::GetLog().frames;
-  ASSERT_EQ(frames.size(), FakeKit::MaxFramesKept);
-  EXPECT_FLOAT_EQ(frames.back()[0].sx1, static_cast<float>(FakeKit::MaxFramesKept + 4));
 }
 
 TEST_F(FakeKitTest, WaitsPumpAndEndOrFailLoudly) {
@@ -207,6 +211,18 @@ TEST_F(FakeKitTest, WaitsPumpAndEndOrFailLoudly) {
 
   FakeKit::SetKey(KeyId::Escape, true);
   EXPECT_THROW(KControls::WaitKeyReleased(KeyId::Escape), FakeKit::StuckWait);
+}
+
+TEST_F(FakeKitTest, EndlessFramesWithNothingScriptedFailLoudly) {
+  KDisplay display;
+  FakeKit::SetClockPerFlip(0);
+  const auto showFrames = [&](int count) {
+    for (int i = 0; i < count; ++i) display.Flip(false);
+  };
+  showFrames(FakeKit::StuckWaitFrames - 1);
+  FakeKit::QueueInput({});  // a scripted change starts the count again
+  showFrames(FakeKit::StuckWaitFrames);
+  EXPECT_THROW(showFrames(FakeKit::StuckWaitFrames), FakeKit::StuckWait);
 }
 
 TEST_F(FakeKitTest, ClosingTheWindowIsSeenByEveryDisplay) {

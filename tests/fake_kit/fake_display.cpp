@@ -30,7 +30,10 @@ void KDisplay::Flip(bool) {
   FakeKit::detail::State& s = Get();
   s.log.frames.push_back(std::move(s.log.draws));
   s.log.draws.clear();
-  if (s.log.frames.size() > FakeKit::MaxFramesKept) s.log.frames.erase(s.log.frames.begin());
+  auto& frames = s.log.frames;
+  if (frames.size() >= 2 * FakeKit::MaxFramesKept) {
+    frames.erase(frames.begin(), frames.begin() + FakeKit::MaxFramesKept);
+  }
   s.log.flips++;
   s.clock += s.clockPerFlip;
   FakeKit::detail::FramePump();

@@ -52,11 +52,25 @@ bool TakeScripted() {
   return true;
 }
 
+[[noreturn]] void FailStuck(const char* message) {
+  Get().idlePumps = 0;
+  Get().idleFrames = 0;
+  std::fprintf(stderr, "fake kit: %s\n", message);
+  throw StuckWait(message);
+}
+
 }  // namespace
 
 void FramePump() {
-  TakeScripted();
-  Get().idlePumps = 0;
+  State& s = Get();
+  s.idlePumps = 0;
+  if (TakeScripted()) {
+    s.idleFrames = 0;
+    return;
+  }
+  if (++s.idleFrames > StuckWaitFrames) {
+    FailStuck("200000 frames in a row with no scripted input left to change anything");
+  }
 }
 
 void WaitPump() {
@@ -65,14 +79,11 @@ void WaitPump() {
   s.clock += s.clockPerPump;
   if (TakeScripted()) {
     s.idlePumps = 0;
+    s.idleFrames = 0;
     return;
   }
   if (++s.idlePumps > StuckWaitPumps) {
-    s.idlePumps = 0;
-    const char* message =
-        "fake kit: a wait pumped 100000 times with no scripted input left to end it";
-    std::fprintf(stderr, "%s\n", message);
-    throw StuckWait(message);
+    FailStuck("a wait pumped 100000 times with no scripted input left to end it");
   }
 }
 
@@ -104,6 +115,7 @@ void SetInput(const InputState& state) {
   Get().input = state;
   if (state.closeWindow) Get().closed = true;
   Get().idlePumps = 0;
+  Get().idleFrames = 0;
 }
 
 void SetMouse(int x, int y, bool down) {

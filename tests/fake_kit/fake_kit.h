@@ -57,7 +57,9 @@ struct Log {
   // Draws since the last Flip. Like the screen, the log has nothing for a
   // picture that is not loaded, nor for DrawRegionFx with zoom 0 or alpha <= 0.
   std::vector<DrawCall> draws;
-  // The flipped frames' draws, oldest first; only the last MaxFramesKept stay.
+  // The flipped frames' draws, oldest first. Older ones are dropped in
+  // batches: at least the last MaxFramesKept (all when fewer were shown) and
+  // never more than twice as many stay.
   std::vector<std::vector<DrawCall>> frames;
   std::vector<SoundPlay> sounds;
   std::vector<std::string> loadedImages;    // successful KGraphic::Load, in order
@@ -85,13 +87,19 @@ struct DisplayInfo {
   std::string title;
 };
 
-// Thrown by a wait pump when nothing scripted can ever end the wait (for
-// example a mouse button held for good), so a test fails instead of hanging.
+// Thrown by a pump when nothing scripted can ever end a wait (for example a
+// mouse button held for good), so a test fails instead of hanging. A loop
+// that waits for the clock while only pumping messages needs
+// SetClockPerPump, as the fake clock does not move by itself.
 struct StuckWait : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-// Wait pumps without any input change or frame before StuckWait is thrown.
+// Wait pumps in a row, with no input change and no frame shown, before
+// StuckWait is thrown.
 inline constexpr int StuckWaitPumps = 100000;
+// Frames in a row without any input change before StuckWait is thrown (about
+// 45 minutes of play at 14 ms a frame).
+inline constexpr int StuckWaitFrames = 200000;
 
 // Pictures: KGraphic::Load decodes with the kit's own decoder, so a picture
 // loads, sizes and fails (message box, caption the path) as for players. As a
@@ -120,7 +128,8 @@ void QueueInput(const InputState& state);
 void QueueInputs(const std::vector<InputState>& states);
 const InputState& CurrentInput();
 
-// The manual clock: only these, KClock::Wait and Flip (by AdvancePerFlip) move it.
+// The manual clock: only these, KClock::Wait, Flip (SetClockPerFlip) and
+// wait pumps (SetClockPerPump) move it.
 void SetClock(uint32_t ms);
 void AdvanceClock(uint32_t ms);
 // How far each Flip moves the clock (default 14 ms, a frame).

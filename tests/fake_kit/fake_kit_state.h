@@ -26,6 +26,7 @@ struct State {
   // Wait pumps since the input last changed or a frame was shown; too many
   // means a wait that can never end.
   int idlePumps = 0;
+  int idleFrames = 0;  // frames since the input last changed
   bool closed = false;
   bool hardwareAccelerated = true;
   bool displayCreateFails = false;
