@@ -55,8 +55,9 @@ if [ -n "$wid" ]; then
   root=$(e2e_screenshot root)
   check "root screenshot" [ -s "$root" ]
 fi
-kill "$logo"
-check "stopped window program ends" e2e_wait_exit "$logo" 5
+# xlogo ends when its window is asked to close.
+check "close request sent" e2e_close_window "$wid"
+check "closed window program ends" e2e_expect_exit "$logo" 0 10
 
 [ "$failures" -eq 0 ] || e2e_fail "$failures helper checks failed"
 e2e_log "all helper checks passed"
