@@ -1,8 +1,10 @@
 // solver <level-file> [max-moves] [position-limit]
 //
-// Prints the shortest way to clear a puzzle level, one move a line ("L3" slides
-// row 3 left, "R0" row 0 right, "CW" and "CCW" spin the board), or says that
-// none exists within max-moves (default 10), or that the search was cut short.
+// Searches a puzzle level with the game's own rules and prints the shortest
+// solution it finds, one move a line ("L3" slides row 3 left, "R0" row 0
+// right, "CW" and "CCW" spin the board), with how many moves were searched
+// exhaustively; or says that none exists within max-moves (default 10), or
+// that the search was cut short after position-limit positions.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,8 +59,14 @@ int main(int argc, char** argv) {
   const SolveResult result = SolvePuzzle(level.board, static_cast<int>(maxMoves), positionLimit);
   switch (result.outcome) {
     case SolveOutcome::Solved:
-      std::printf("solved in %zu moves (%lld positions):\n", result.moves.size(),
-                  static_cast<long long>(result.positions));
+      if (static_cast<int>(result.moves.size()) == result.depthSearched + 1) {
+        std::printf("shortest solution, %zu moves (%lld positions):\n", result.moves.size(),
+                    static_cast<long long>(result.positions));
+      } else {
+        std::printf("solution in %zu moves; none within %d moves (%lld positions):\n",
+                    result.moves.size(), result.depthSearched,
+                    static_cast<long long>(result.positions));
+      }
       for (PuzzleMove move : result.moves) std::printf("%s\n", MoveName(move).c_str());
       return 0;
     case SolveOutcome::NoneWithinBudget:

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -40,8 +41,9 @@ LevelText ParseLevelText(std::string_view text) {
     const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (digits.empty() || error != std::errc() || last != digits.data() + digits.size() ||
         number < std::numeric_limits<int16_t>::min() || number > std::numeric_limits<int16_t>::max()) {
-      result.error = "\"" + std::string(word) + "\" is not a cell number (word " +
-                     std::to_string(result.numbersRead + 1) + ")";
+      std::ostringstream error;
+      error << "word " << result.numbersRead + 1 << ", \"" << word << "\", is not a cell number";
+      result.error = error.str();
       return result;
     }
     const int index = result.numbersRead++;

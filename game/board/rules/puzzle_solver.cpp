@@ -1,6 +1,9 @@
 #include "game/board/rules/puzzle_solver.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <unordered_map>
 #include <cstring>
 
 #include "game/board/rules/colour_counts.h"
@@ -78,13 +81,13 @@ class PositionTable {
     return true;
   }
 
-  bool Contains(const PositionKey& key) const {
+  std::optional<uint32_t> Find(const PositionKey& key) const {
     size_t slot = HashKey(key) & (slots_.size() - 1);
     while (slots_[slot] != NoParent) {
-      if (nodes_[slots_[slot]].key == key) return true;
+      if (nodes_[slots_[slot]].key == key) return slots_[slot];
       slot = (slot + 1) & (slots_.size() - 1);
     }
-    return false;
+    return std::nullopt;
   }
 
  private:
@@ -163,6 +166,78 @@ void ApplyPuzzleMove(Board& board, MarkGrid& marks, PuzzleMove move) {
   SettleBoard(board, marks);
 }
 
+namespace {
+
+// The second phase: depth-first from the last fully searched layer, the moves
+// that leave the fewest balls first. Positions of the first phase are not
+// searched again (they are, or lead to, positions of that layer), and a
+// position met again with no more moves left than before is skipped.
+class DeepSearch {
+ public:
+  DeepSearch(const std::vector<Node>& nodes, const PositionTable& table, size_t searchedEnd, int64_t budget)
+      : nodes_(nodes), table_(table), searchedEnd_(searchedEnd), budget_(budget) {}
+
+  // Appends the moves of a solution of at most `remaining` moves, in reverse.
+  bool Solve(const Board& board, int remaining, std::vector<PuzzleMove>& reversed) {
+    struct Child {
+      Board board;
+      PuzzleMove move;
+      int balls;
+    };
+    std::vector<Child> children;
+    for (PuzzleMove move : AllPuzzleMoves()) {
+      Board next = board;
+      ApplyPuzzleMove(next, marks_, move);
+      if (next == board) continue;
+      if (IsCleared(next)) {
+        reversed.push_back(move);
+        return true;
+      }
+      if (remaining == 1 || HasStrandedColour(next)) continue;
+      const ColourCounts counts = CountColours(next);
+      int balls = 0;
+      for (int count : counts) balls += count;
+      children.push_back({next, move, balls});
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Child& a, const Child& b) { return a.balls < b.balls; });
+    for (const Child& child : children) {
+      const PositionKey key = Pack(child.board);
+      const std::optional<uint32_t> known = table_.Find(key);
+      if (known && *known < searchedEnd_) continue;
+      auto [seen, inserted] = visited_.try_emplace(HashKey(key), static_cast<int8_t>(remaining - 1));
+      if (!inserted) {
+        if (seen->second >= remaining - 1) continue;
+        seen->second = static_cast<int8_t>(remaining - 1);
+      }
+      if (--budget_ < 0) {
+        cutShort_ = true;
+        return false;
+      }
+      if (Solve(child.board, remaining - 1, reversed)) {
+        reversed.push_back(child.move);
+        return true;
+      }
+      if (cutShort_) return false;
+    }
+    return false;
+  }
+
+  bool CutShort() const { return cutShort_; }
+  int64_t Visited() const { return static_cast<int64_t>(visited_.size()); }
+
+ private:
+  const std::vector<Node>& nodes_;
+  const PositionTable& table_;
+  size_t searchedEnd_;
+  int64_t budget_;
+  bool cutShort_ = false;
+  MarkGrid marks_;
+  std::unordered_map<uint64_t, int8_t> visited_;
+};
+
+}  // namespace
+
 SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit) {
   SolveResult result;
   if (!Packable(start)) {
@@ -172,51 +247,87 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
   MarkGrid marks;
   Board settled = start;
   SettleBoard(settled, marks);
+  if (IsCleared(settled)) {
+    result.outcome = SolveOutcome::Solved;
+    result.positions = 1;
+    return result;
+  }
 
+  // First phase: breadth first, layer by layer, while the stored positions
+  // stay within half the limit. Every layer completed is a proof that no
+  // shorter solution exists.
+  const int64_t breadthLimit = std::max<int64_t>(1, positionLimit / 2);
   std::vector<Node> nodes;
   PositionTable table(nodes);
   nodes.push_back({Pack(settled), NoParent, {}, false});
   table.Insert(nodes[0].key, 0);
-  result.positions = 1;
-  if (IsCleared(settled)) {
-    result.outcome = SolveOutcome::Solved;
-    return result;
-  }
-
-  size_t layerBegin = 0;
-  for (int depth = 1; depth <= maxMoves; ++depth) {
-    const size_t layerEnd = nodes.size();
-    if (layerBegin == layerEnd) break;  // every position has been expanded
-    for (size_t index = layerBegin; index < layerEnd; ++index) {
+  size_t layerBegin = 0, layerEnd = 1;
+  bool breadthCut = false;
+  for (int depth = 1; depth <= maxMoves && !breadthCut; ++depth) {
+    for (size_t index = layerBegin; index < layerEnd && !breadthCut; ++index) {
       if (nodes[index].stranded) continue;
       const Board board = Unpack(nodes[index].key);
       for (PuzzleMove move : AllPuzzleMoves()) {
         Board next = board;
         ApplyPuzzleMove(next, marks, move);
         if (next == board) continue;
-        const PositionKey key = Pack(next);
-        if (table.Contains(key)) continue;
-        if (static_cast<int64_t>(nodes.size()) >= positionLimit) {
-          result.outcome = SolveOutcome::CutShort;
-          result.depthSearched = depth - 1;
-          return result;
-        }
-        const uint32_t child = static_cast<uint32_t>(nodes.size());
-        nodes.push_back({key, static_cast<uint32_t>(index), move, false});
-        table.Insert(key, child);
-        result.positions = static_cast<int64_t>(nodes.size());
         if (IsCleared(next)) {
           result.outcome = SolveOutcome::Solved;
-          result.moves = PathTo(nodes, child);
+          result.moves = PathTo(nodes, static_cast<uint32_t>(index));
+          result.moves.push_back(move);
           result.depthSearched = depth - 1;
+          result.positions = static_cast<int64_t>(nodes.size());
           return result;
         }
-        nodes.back().stranded = HasStrandedColour(next);
+        if (depth == maxMoves) continue;  // the last layer is only looked at
+        const PositionKey key = Pack(next);
+        if (table.Find(key)) continue;
+        if (static_cast<int64_t>(nodes.size()) >= breadthLimit) {
+          breadthCut = true;
+          break;
+        }
+        nodes.push_back({key, static_cast<uint32_t>(index), move, HasStrandedColour(next)});
+        table.Insert(key, static_cast<uint32_t>(nodes.size() - 1));
       }
     }
-    layerBegin = layerEnd;
+    if (breadthCut) break;
     result.depthSearched = depth;
+    layerBegin = layerEnd;
+    layerEnd = nodes.size();
+    if (layerBegin == layerEnd) break;  // nothing new can be reached
   }
-  result.outcome = SolveOutcome::NoneWithinBudget;
+  result.positions = static_cast<int64_t>(nodes.size());
+  if (!breadthCut || result.depthSearched >= maxMoves) {
+    result.outcome = SolveOutcome::NoneWithinBudget;
+    return result;
+  }
+
+  // Second phase: depth first from every position of the last full layer,
+  // those with the fewest balls first.
+  std::vector<size_t> frontier;
+  for (size_t index = layerBegin; index < layerEnd; ++index)
+    if (!nodes[index].stranded) frontier.push_back(index);
+  std::vector<int> balls(nodes.size(), 0);
+  for (size_t index : frontier) {
+    const ColourCounts counts = CountColours(Unpack(nodes[index].key));
+    for (int count : counts) balls[index] += count;
+  }
+  std::stable_sort(frontier.begin(), frontier.end(), [&](size_t a, size_t b) { return balls[a] < balls[b]; });
+
+  DeepSearch search(nodes, table, layerEnd, positionLimit - static_cast<int64_t>(nodes.size()));
+  const int remaining = maxMoves - result.depthSearched;
+  for (size_t index : frontier) {
+    std::vector<PuzzleMove> reversed;
+    if (search.Solve(Unpack(nodes[index].key), remaining, reversed)) {
+      result.outcome = SolveOutcome::Solved;
+      result.moves = PathTo(nodes, static_cast<uint32_t>(index));
+      result.moves.insert(result.moves.end(), reversed.rbegin(), reversed.rend());
+      result.positions += search.Visited();
+      return result;
+    }
+    if (search.CutShort()) break;
+  }
+  result.positions += search.Visited();
+  result.outcome = search.CutShort() ? SolveOutcome::CutShort : SolveOutcome::NoneWithinBudget;
   return result;
 }

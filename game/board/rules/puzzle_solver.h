@@ -34,14 +34,20 @@ enum class SolveOutcome { Solved, NoneWithinBudget, CutShort, Unsupported };
 
 struct SolveResult {
   SolveOutcome outcome = SolveOutcome::NoneWithinBudget;
-  std::vector<PuzzleMove> moves;  // the shortest solution when Solved
-  int64_t positions = 0;          // distinct positions stored
-  int depthSearched = 0;          // every sequence of this many moves was tried
+  std::vector<PuzzleMove> moves;  // the solution when Solved
+  int64_t positions = 0;          // distinct positions stored or visited
+  // Every sequence of up to this many moves was tried: no shorter solution
+  // exists. A solution one move longer is therefore the shortest.
+  int depthSearched = 0;
 };
 
 // Searches sequences of up to maxMoves moves from the start board (settled
-// first, as the level's first frames settle it), storing each distinct
-// position once. Stops with CutShort when more than positionLimit positions
-// would be stored. Boards holding values the search cannot pack (below -2 or
-// above 13) are Unsupported.
+// first, as the level's first frames settle it). First breadth first, each
+// distinct position stored once, while half of positionLimit lasts: that part
+// is exhaustive and finds the shortest solution. Then depth first from the
+// last layer completed, the moves leaving the fewest balls first, until a
+// solution of at most maxMoves moves turns up (the shortest that search
+// finds, not necessarily the shortest there is) or the rest of the limit is
+// used up (CutShort). Boards holding values the search cannot pack (below -2
+// or above 13) are Unsupported.
 SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit);

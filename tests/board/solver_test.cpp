@@ -1,0 +1,181 @@
+// The level solver: its search on small boards, the instant settling it
+// relies on compared with the game's frame-by-frame resolution, and the ten
+// shipped levels proved within their move budgets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/board/moves.h"
+#include "game/board/puzzle_levels.h"
+#include "game/board/game_start.h"
+#include "game/board/rules/board_text.h"
+#include "game/board/rules/colour_counts.h"
+#include "game/board/rules/level_file.h"
+#include "game/board/rules/puzzle_solver.h"
+#include "game/board/rules/random_fill.h"
+#include "game/board/rules/rotation.h"
+#include "game/board/rules/settle.h"
+#include "tests/board/board_fixture.h"
+#include "tests/board/board_test_support.h"
+
+namespace {
+
+constexpr int64_t LevelSearchLimit = 150000;
+
+std::string ShippedLevelPath(int level) {
+  return std::string(ROTARIX_SOURCE_DIR) + "/data/levels/level0" + std::to_string(level) + ".dat";
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(PuzzleMoves, NamesRoundTrip) {
+  for (PuzzleMove move : AllPuzzleMoves()) EXPECT_EQ(ParseMoveName(MoveName(move)), move);
+  EXPECT_EQ(MoveName({MoveKind::SlideLeft, 3}), "L3");
+  EXPECT_EQ(MoveName({MoveKind::SpinCounterClockwise, 0}), "CCW");
+  EXPECT_FALSE(ParseMoveName("L9").has_value());
+  EXPECT_EQ(AllPuzzleMoves().size(), 20u);
+}
+
+TEST(SolvePuzzle, FindsTheShortestSolutionOfASmallBoard) {
+  // Row 8 right makes 3 3 3; the 2 2 2 column needs a line from the spin.
+  const Board board = BoardFromRows({".........", ".........", ".........", ".........", ".........",
+                                     ".........", ".........", ".........", "33......3"});
+  const SolveResult result = SolvePuzzle(board, 5, 10000);
+  ASSERT_EQ(result.outcome, SolveOutcome::Solved);
+  ASSERT_EQ(result.moves.size(), 1u);
+  EXPECT_EQ(MoveName(result.moves[0]), "R8");
+  EXPECT_EQ(result.depthSearched, 0);
+}
+
+TEST(SolvePuzzle, ReportsBoardsThatCannotBeClearedWithinTheBudget) {
+  struct Case {
+    const char* name;
+    BoardRows rows;
+    int maxMoves;
+  };
+  const std::vector<Case> cases = {
+      {"a colour with two balls", {".........", ".........", ".........", ".........", ".........", ".........", ".........", ".........", "11.222..."}, 6},
+      {"needs more moves", {".........", ".........", ".........", ".........", ".........", ".........", "1........", "2........", "1.2.1.2.."}, 1},
+  };
+  for (const Case& c : cases) {
+    const SolveResult result = SolvePuzzle(BoardFromRows(c.rows), c.maxMoves, 100000);
+    EXPECT_EQ(result.outcome, SolveOutcome::NoneWithinBudget) << c.name;
+    EXPECT_TRUE(result.moves.empty()) << c.name;
+  }
+}
+
+TEST(SolvePuzzle, ABoardThatSettlesEmptyNeedsNoMoveAndStrangeValuesAreRefused) {
+  const SolveResult cleared = SolvePuzzle(BoardFromRows({".........", ".........", ".........", ".........", ".........",
+                                                         ".........", ".........", ".........", "555......"}), 3, 100);
+  EXPECT_EQ(cleared.outcome, SolveOutcome::Solved);
+  EXPECT_TRUE(cleared.moves.empty());
+
+  Board strange = EmptyBoard();
+  strange.at(4, 8) = 40;
+  EXPECT_EQ(SolvePuzzle(strange, 3, 100).outcome, SolveOutcome::Unsupported);
+}
+
+TEST(SolvePuzzle, SaysWhenItsSearchWasCutShort) {
+  const LevelText level = ParseLevelText(ReadText(ShippedLevelPath(10)));
+  ASSERT_TRUE(level.ok) << level.error;
+  const SolveResult result = SolvePuzzle(level.board, 10, 50);
+  EXPECT_EQ(result.outcome, SolveOutcome::CutShort);
+  EXPECT_LE(result.positions, 50);
+}
+
+// The game's frame-by-frame resolution and the solver's instant settling agree.
+class SettleAgreement : public BoardFixture {};
+
+TEST_F(SettleAgreement, InstantSettlingEndsWithTheBoardTheFramesEndWith) {
+  RandomGenerator random;
+  random.Seed(2024);
+  for (int round = 0; round < 40; ++round) {
+    Board board;
+    FillBoardRandom(board, random);
+    // Holes and lines so that balls fall and cascade.
+    for (int hole = 0; hole < 20 + round; ++hole)
+      board.at(random.Next() % BoardSize, random.Next() % BoardSize) = CellCode::Empty;
+    for (int x = 0; x < 3; ++x) board.at(random.Next() % 7 + x, random.Next() % BoardSize) = 2;
+    if (round % 3 == 0) {
+      MarkGrid scratch;
+      RotateBoard(board, scratch, SpinKind::Clockwise);
+    }
+    Board settled = board;
+    MarkGrid marks;
+    SettleBoard(settled, marks);
+
+    game().session = GameSession{};
+    game().anim = BoardAnimation{};
+    game().session.mode = GameMode::Puzzle;
+    game().session.level = 11;  // no level to complete, whatever the board does
+    game().session.movesLeft = 5;
+    game().board = board;
+    const int frames = RunBoardFrames();
+    ASSERT_LT(frames, 5000) << "the frames never came to rest";
+    EXPECT_EQ(game().board, settled) << "round " << round << ", start:\n" << BoardToText(board)
+                                     << "frames:\n" << BoardToText(game().board) << "instant:\n"
+                                     << BoardToText(settled);
+  }
+}
+
+class ShippedLevels : public BoardFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevels, AreClearedWithinTheirMovesAndNotInFewer) {
+  const int n = GetParam();
+  const LevelText level = ParseLevelText(ReadText(ShippedLevelPath(n)));
+  ASSERT_TRUE(level.ok) << ShippedLevelPath(n) << ": " << level.error;
+  ASSERT_EQ(level.numbersRead, 81);
+
+  const ColourCounts counts = CountColours(level.board);
+  for (int colour = 1; colour <= 8; ++colour)
+    EXPECT_TRUE(counts[colour] == 0 || counts[colour] >= 3) << "colour " << colour;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y) {
+      const Cell value = level.board.at(x, y);
+      EXPECT_TRUE(value == CellCode::Empty || (value >= 1 && value <= 8)) << x << "," << y;
+    }
+  Board settled = level.board;
+  MarkGrid marks;
+  SettleBoard(settled, marks);
+  EXPECT_EQ(settled, level.board) << "a designed level starts at rest, with no line";
+
+  const SolveResult result = SolvePuzzle(level.board, n, LevelSearchLimit);
+  ASSERT_EQ(result.outcome, SolveOutcome::Solved) << "level " << n;
+  EXPECT_EQ(static_cast<int>(result.moves.size()), n) << "level " << n;
+  EXPECT_GE(result.depthSearched, std::min(5, n - 1)) << "no shorter solution within the exhaustive depth";
+
+  // The solution, replayed through the game itself: buttons, frames, evaluation.
+  std::filesystem::create_directories(installDir + "/gfx");
+  std::filesystem::copy_file(ShippedLevelPath(n), installDir + "/gfx/level0" + std::to_string(n) + ".dat");
+  game().session.mode = GameMode::Puzzle;
+  game().session.level = static_cast<int16_t>(n);
+  StartGame();
+  RunBoardFrames();
+  for (size_t i = 0; i < result.moves.size(); ++i) {
+    ASSERT_EQ(game().session.level, n) << "cleared before move " << i + 1;
+    const PuzzleMove move = result.moves[i];
+    const int hotSpot = move.kind == MoveKind::SlideLeft ? 8 + move.row
+                        : move.kind == MoveKind::SlideRight ? 17 + move.row
+                        : move.kind == MoveKind::SpinClockwise ? 7 : 6;
+    FakeKit::SetMouse(300, 200, true);
+    FakeKit::QueueInput({300, 200, false});
+    // After the tenth level the closing screen waits for Space.
+    if (i + 1 == result.moves.size()) FakeKit::QueueInput({300, 200, false, {KeyId::Space}});
+    move.kind == MoveKind::SlideLeft || move.kind == MoveKind::SlideRight ? StartSlide(hotSpot) : StartSpin(hotSpot);
+    RunBoardFrames();
+  }
+  EXPECT_EQ(game().session.level, n + 1) << "the replayed solution clears level " << n << "\n"
+                                         << BoardToText(game().board);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToTen, ShippedLevels, ::testing::Range(1, 11));
+
+}  // namespace
