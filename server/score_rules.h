@@ -1,0 +1,53 @@
+// The score service's rules: its six tables, and which values a request may
+// carry. Plain functions over plain values; no storage and no HTTP here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// How a table's result reads: seconds still on the clock, or points.
+enum class ResultKind { SecondsLeft, Points };
+
+// One table of the service, named as the game names it in its requests.
+struct ScoreTableInfo {
+  std::string_view gameName;
+  std::string_view modeTitle;
+  std::string_view difficultyTitle;
+  ResultKind kind;
+  std::int64_t largestResult;
+};
+
+// A table keeps the best results only; a result must be strictly higher than
+// the last of a full table to enter it.
+inline constexpr int ScoreTableSize = 50;
+
+// The longest player name the game lets a player type.
+inline constexpr std::size_t LongestPlayerName = 31;
+// What the game sends in place of an empty name.
+inline constexpr std::string_view SubstituteName = "chicken";
+
+// The six tables, in the order the scores page shows them. The largest
+// results follow the game's 16-bit counters: the clock in seconds, and the
+// score counter shown (and sent) times ten.
+inline constexpr std::array<ScoreTableInfo, 6> ScoreTables = {{
+    {"taeasy", "Time attack", "Easy", ResultKind::SecondsLeft, 32767},
+    {"taaverage", "Time attack", "Average", ResultKind::SecondsLeft, 32767},
+    {"tahard", "Time attack", "Hard", ResultKind::SecondsLeft, 32767},
+    {"tseasy", "Top score", "Easy", ResultKind::Points, 327670},
+    {"tsaverage", "Top score", "Average", ResultKind::Points, 327670},
+    {"tshard", "Top score", "Hard", ResultKind::Points, 327670},
+}};
+
+// The table a game name names, or nothing for any other text (the match is
+// exact: case and surrounding spaces count).
+const ScoreTableInfo* FindScoreTable(std::string_view gameName);
+
+// The result a text names for that table: decimal digits only (no sign, no
+// spaces), from 0 to the table's largest result.
+std::optional<std::int64_t> ParseResult(const ScoreTableInfo& table, std::string_view text);
+
+// True for a name the game can send: one to 31 of the capital letters A to Z
+// and the space, or the substitute name.
+bool IsValidPlayerName(std::string_view name);
