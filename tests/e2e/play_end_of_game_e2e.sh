@@ -60,16 +60,16 @@ int main() {
 CPP
   local commands compile link
   commands=$(ninja -C "$E2E_BUILD" -t commands game) || e2e_fail "no build commands for game"
-  compile=$(grep -- '-c .*/game/main.cpp$' <<<"$commands" | head -n 1)
-  link=$(grep -- ' -o game ' <<<"$commands" | tail -n 1)
+  compile=$(grep -- ' -c .*/game/main.cpp$' <<<"$commands" | head -n 1)
+  link=$(grep -v -- ' -c ' <<<"$commands" | grep -- 'game.dir/main.cpp.o' | tail -n 1)
   [ -n "$compile" ] && [ -n "$link" ] || e2e_fail "cannot find the game's compile and link commands"
-  compile=${compile/-c *\/game\/main.cpp/-c $E2E_TMP/end_of_game_driver.cpp}
-  compile=${compile/-o game\/CMakeFiles\/game.dir\/main.cpp.o/-o $E2E_TMP/driver.o}
-  compile=${compile/-MD -MT game\/CMakeFiles\/game.dir\/main.cpp.o -MF game\/CMakeFiles\/game.dir\/main.cpp.o.d/}
-  link=${link#: && }
-  link=${link% && :}
-  link=${link/game\/CMakeFiles\/game.dir\/main.cpp.o/$E2E_TMP/driver.o}
-  link=${link/ -o game / -o $GAME_INSTALL/end_of_game_driver }
+  # The same compile and link, with the driver in place of the game's main.
+  compile=$(sed -e "s| -c [^ ]*/game/main.cpp$| -c $E2E_TMP/end_of_game_driver.cpp|" \
+                -e "s| -o [^ ]*main.cpp.o | -o $E2E_TMP/driver.o |" \
+                -e 's| -MD -MT [^ ]* -MF [^ ]*||' <<<"$compile")
+  link=$(sed -e 's|^: && ||' -e 's| && :$||' \
+             -e "s| [^ ]*game.dir/main.cpp.o | $E2E_TMP/driver.o |" \
+             -e "s| -o [^ ]* | -o $GAME_INSTALL/end_of_game_driver |" <<<"$link")
   (cd "$E2E_BUILD" && eval "$compile" && eval "$link") >"$E2E_TMP/driver_build.log" 2>&1 ||
     e2e_fail "cannot build the driver: $(tail -n 20 "$E2E_TMP/driver_build.log")"
 }
