@@ -9,7 +9,9 @@
 # then takes real keyboard input. Two runs:
 #   1. a service that answers "yes": the name typed with xdotool shows in the
 #      congratulations box and is submitted, escaped, after Enter;
-#   2. a service that accepts the connection and never answers: the box
+#   2. the window closed while the box waits for a name: the game ends and
+#      nothing is submitted;
+#   3. a service that accepts the connection and never answers: the box
 #      comes up as the notice within the request's bound, and nothing is
 #      submitted.
 set -u
@@ -152,7 +154,20 @@ grep -qx 'GET /highscores/rotarix/scoresubmitter.php?name=ANN%20LEE&score=415&co
 stop_service
 e2e_log "the typed name was submitted"
 
-# 2. A service that never answers: the notice comes up within the bound.
+# 2. Closing the window while the box waits for a name ends the game at
+#    once, without a submission.
+start_service answering
+start_driver
+e2e_move "$GAME_WID" 600 460
+wait_shows 60 box_before_closing "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
+e2e_key "$GAME_WID" b o b || e2e_fail "cannot type"
+e2e_close_window "$GAME_WID" || e2e_fail "cannot close the window"
+e2e_expect_exit "$GAME_PID" 0 30 || e2e_fail "closing the window did not end the game"
+[ "$(grep -c scoresubmitter "$E2E_TMP/service.log")" = 0 ] || e2e_fail "a name was submitted after closing"
+stop_service
+e2e_log "closing the window ended the box without a submission"
+
+# 3. A service that never answers: the notice comes up within the bound.
 start_service silent
 started=$(date +%s)
 start_driver
