@@ -23,8 +23,12 @@ void MixCallback(void* user, Uint8* stream, int length) {
 // meanwhile.
 class DeviceLock {
  public:
-  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
-  ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+  }
+  ~DeviceLock() {
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+  }
   DeviceLock(const DeviceLock&) = delete;
   DeviceLock& operator=(const DeviceLock&) = delete;
 
@@ -60,6 +64,8 @@ AudioMixer* AudioMixer::Open() {
   SDL_PauseAudioDevice(device, 0);
   return mixer;
 }
+
+AudioMixer* AudioMixer::Unattached(const DeviceFormat& format) { return new AudioMixer(0, format); }
 
 AudioMixer::AudioMixer(SDL_AudioDeviceID device, const DeviceFormat& format)
     : device_(device), format_(format) {

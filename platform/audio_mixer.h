@@ -12,6 +12,9 @@ class AudioMixer {
  public:
   // Null when no audio device can be opened: the program then runs silent.
   static AudioMixer* Open();
+  // A mixer no device drives: whoever holds it pulls the samples with Mix
+  // (rendering sound offline, checking the mix).
+  static AudioMixer* Unattached(const DeviceFormat& format);
   ~AudioMixer();
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;

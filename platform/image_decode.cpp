@@ -142,6 +142,51 @@ bool HasEndOfImageMarker(const std::vector<std::uint8_t>& bytes) {
   return false;
 }
 
+// The decoder trusts the Huffman tables' code counts and writes past its
+// tables when a damaged file claims more than 256 codes; every table of the
+// file is checked here first. Walks the markers from the start to the end of
+// the image, skipping the compressed data between them.
+bool HuffmanTablesAreSound(const std::vector<std::uint8_t>& bytes) {
+  constexpr std::uint8_t kStartOfScan = 0xda;
+  constexpr std::uint8_t kDefineHuffmanTables = 0xc4;
+  constexpr std::uint8_t kEndOfImage = 0xd9;
+  std::size_t at = 2;  // after the start-of-image marker
+  while (at + 1 < bytes.size()) {
+    if (bytes[at] != 0xff) return false;
+    const std::uint8_t marker = bytes[at + 1];
+    at += 2;
+    if (marker == 0xff) {  // fill byte
+      --at;
+      continue;
+    }
+    if (marker == kEndOfImage) return true;
+    const bool standalone = marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8);
+    if (standalone) continue;
+    if (at + 2 > bytes.size()) return false;
+    const std::size_t length = static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]);
+    if (length < 2 || at + length > bytes.size()) return false;
+    const std::size_t segmentEnd = at + length;
+    if (marker == kDefineHuffmanTables) {
+      std::size_t table = at + 2;
+      while (table < segmentEnd) {
+        if (table + 17 > segmentEnd) return false;
+        std::size_t codes = 0;
+        for (std::size_t i = 1; i <= 16; ++i) codes += bytes[table + i];
+        if (codes > 256 || table + 17 + codes > segmentEnd) return false;
+        table += 17 + codes;
+      }
+    }
+    at = segmentEnd;
+    if (marker == kStartOfScan) {
+      // Compressed data: a 0xff in it is followed by 0x00 or a restart marker.
+      while (at + 1 < bytes.size() &&
+             !(bytes[at] == 0xff && bytes[at + 1] != 0x00 && !(bytes[at + 1] >= 0xd0 && bytes[at + 1] <= 0xd7)))
+        ++at;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 DecodedPicture DecodeTga(const std::vector<std::uint8_t>& bytes) {
@@ -181,7 +226,7 @@ DecodedPicture DecodeTga(const std::vector<std::uint8_t>& bytes) {
 DecodedPicture DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
   // Only JPEG is accepted here: the start-of-image marker comes first.
   const bool looksLikeJpeg = bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
-  if (!looksLikeJpeg || !HasEndOfImageMarker(bytes) || bytes.size() > static_cast<std::size_t>(INT32_MAX))
+  if (!looksLikeJpeg || !HasEndOfImageMarker(bytes) || !HuffmanTablesAreSound(bytes) || bytes.size() > static_cast<std::size_t>(INT32_MAX))
     return Failure(kPictureFormatMessage);
   int width = 0;
   int height = 0;

@@ -17,6 +17,7 @@ struct KitState {
   std::string executableDirectory;
   bool started = false;
   bool videoUp = false;
+  bool openGlLoaded = false;
   AudioMixer* mixer = nullptr;  // null when there is no audio device
 };
 KitState& State();

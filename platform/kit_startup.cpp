@@ -25,8 +25,11 @@ void KitStartUp() {
   // be made (Create says so), without a sound device the game runs silent.
   if (SDL_Init(SDL_INIT_EVENTS) != 0)
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
-  state.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  state.videoUp = state.videoUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!state.videoUp) std::fprintf(stderr, "No display: %s\n", SDL_GetError());
+  // OpenGL stays loaded for the whole run, not just while a window is open,
+  // so a window closed and opened again finds the same driver.
+  if (state.videoUp && !state.openGlLoaded && SDL_GL_LoadLibrary(nullptr) == 0) state.openGlLoaded = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     state.mixer = AudioMixer::Open();
   } else {
@@ -40,8 +43,11 @@ void KitShutDown() {
   if (!state.started) return;
   delete state.mixer;
   state.mixer = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   curl_global_cleanup();
-  SDL_Quit();
-  state.videoUp = false;
+  // The windows are gone by now (each KDisplay closes its own). The display
+  // connection itself is left for the end of the process: closing it unloads
+  // the OpenGL driver, and the driver's caches would then be reported as lost
+  // memory by leak checkers although the process is about to end anyway.
   state.started = false;
 }

@@ -17,7 +17,7 @@ size_t ReadMemory(void* target, size_t size, size_t count, void* source) {
   const size_t wanted = size * count;
   const size_t left = memory.size - memory.position;
   const size_t bytes = wanted < left ? wanted : left;
-  std::memcpy(target, memory.data + memory.position, bytes);
+  if (bytes > 0) std::memcpy(target, memory.data + memory.position, bytes);
   memory.position += bytes;
   return bytes / size;
 }
@@ -37,22 +37,27 @@ long TellMemory(void* source) { return static_cast<long>(static_cast<MemorySourc
 
 const ov_callbacks kMemoryCallbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};
 
-// Converts interleaved samples of any SDL format to the device's stereo floats.
+// Converts interleaved samples of any SDL format to the device's stereo
+// floats, all in one go (the streaming converter loses its tail on flush
+// when it resamples).
 bool ConvertToDevice(SDL_AudioFormat format, int channels, int rate, const void* samples,
                      std::size_t byteCount, const DeviceFormat& device, PcmBuffer& pcm) {
   if (channels <= 0 || channels > 8 || rate <= 0) return false;
-  std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream(
-      SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, kDeviceChannels,
-                         device.rate),
-      SDL_FreeAudioStream);
-  if (!stream) return false;
-  if (byteCount > 0 && SDL_AudioStreamPut(stream.get(), samples, static_cast<int>(byteCount)) != 0)
-    return false;
-  SDL_AudioStreamFlush(stream.get());
-  const int available = SDL_AudioStreamAvailable(stream.get());
-  pcm.assign(static_cast<std::size_t>(available) / sizeof(float), 0.0f);
-  if (available > 0 && SDL_AudioStreamGet(stream.get(), pcm.data(), available) != available)
-    return false;
+  if (byteCount > static_cast<std::size_t>(INT32_MAX / 16)) return false;
+  SDL_AudioCVT conversion;
+  const int built = SDL_BuildAudioCVT(&conversion, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+                                      kDeviceChannels, device.rate);
+  if (built < 0) return false;
+  const std::size_t inputFrameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  const std::size_t usable = byteCount - byteCount % inputFrameBytes;
+  std::vector<Uint8> buffer(usable * static_cast<std::size_t>(conversion.len_mult) + 64);
+  if (usable > 0) std::memcpy(buffer.data(), samples, usable);
+  conversion.buf = buffer.data();
+  conversion.len = static_cast<int>(usable);
+  if (built == 1 && SDL_ConvertAudio(&conversion) != 0) return false;
+  const std::size_t converted = built == 1 ? static_cast<std::size_t>(conversion.len_cvt) : usable;
+  pcm.resize(converted / sizeof(float));
+  if (!pcm.empty()) std::memcpy(pcm.data(), buffer.data(), pcm.size() * sizeof(float));
   return true;
 }
 

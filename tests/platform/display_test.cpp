@@ -1,0 +1,209 @@
+// A real window (under Xvfb in the test run): drawing lands on the logical
+// pixels it names, screen grabs hold the last shown frame, and the views and
+// the board's transform put pixels where the game expects them.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "game/board/board_transform.h"
+#include "picture_files_support.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// A pixel of the frame being drawn, in logical coordinates (y downwards).
+Rgba FramePixel(int x, int y) {
+  std::uint8_t rgba[4] = {};
+  glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return Rgba{rgba[0], rgba[1], rgba[2], 255};
+}
+
+std::string Describe(const Rgba& pixel) {
+  return "(" + std::to_string(pixel.r) + "," + std::to_string(pixel.g) + "," + std::to_string(pixel.b) + ")";
+}
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+
+class Window : public testing::Test {
+ protected:
+  // The kit starts once for all windows, as in the programs.
+  static void SetUpTestSuite() { KitStartUp(); }
+  static void TearDownTestSuite() { KitShutDown(); }
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
+    display = std::make_unique<KDisplay>();
+    ASSERT_TRUE(display->Create(kWidth, kHeight, 32, true, "Rotarix kit test"));
+    ASSERT_EQ(KDisplay::Current(), display.get());
+    KGraphic::SetFilter(false);
+  }
+
+  void TearDown() override { display.reset(); }
+
+  // A fresh frame in one colour with the plain view.
+  void ClearTo(const Rgba& colour) {
+    display->SetClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1);
+    display->SetView(0, 0, 0, 1, true);
+  }
+
+  void Fill(float x1, float y1, float x2, float y2, const Rgba& colour) {
+    KGraphic::FillRect(x1, y1, x2, y2, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1);
+  }
+
+  std::unique_ptr<KDisplay> display;
+  TempDirectory files;
+};
+
+TEST_F(Window, SoftwareRenderingIsNotHardwareAccelerated) {
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer.find("llvmpipe") == std::string::npos) GTEST_SKIP() << "renderer is " << renderer;
+  EXPECT_FALSE(display->IsHardwareAccelerated());
+}
+
+TEST_F(Window, DrawsAScreenSizedPicturePixelExactAndGrabsTheShownFrame) {
+  const TestPicture picture = PatternPicture(kWidth, kHeight, false);
+  KGraphic background;
+  ASSERT_TRUE(background.Load(files.Write("back.tga", EncodeTga(picture, 24, TgaRowOrder::BottomUp,
+                                                                  TgaCoding::RunLength)).c_str(),
+                              true, false, true));
+  ASSERT_EQ(background.Width(), kWidth);
+  ClearTo(kWhite);
+  background.DrawRegion(0, 0, kWidth, kHeight, 0, 0);
+  Fill(10, 20, 30, 40, kRed);
+  // Not waiting while in the background: other test windows may hold the focus.
+  display->Flip(false);
+
+  // The next frame starts over; the grab still holds the one shown.
+  ClearTo(kBlue);
+  KGraphic grab;
+  ASSERT_TRUE(grab.GrabScreen());
+  EXPECT_EQ(grab.Width(), kWidth);
+  EXPECT_EQ(grab.Height(), kHeight);
+  EXPECT_EQ(FramePixel(5, 5), kBlue);
+  grab.DrawRegion(0, 0, kWidth, kHeight, 0, 0);
+
+  std::vector<Rgba> frame(static_cast<std::size_t>(kWidth) * kHeight);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+  int wrong = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const bool inFill = x >= 10 && x < 30 && y >= 20 && y < 40;
+      const Rgba expected = inFill ? kRed : picture.At(x, y);
+      Rgba got = frame[static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x];
+      got.a = 255;
+      if (got != expected && ++wrong <= 5)
+        ADD_FAILURE() << "at " << x << "," << y << " " << Describe(got) << " instead of " << Describe(expected);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Window, OpaqueBlendedAndEffectDraws) {
+  // Two pixels: opaque red, then blue with no coverage at all.
+  TestPicture picture{2, 1, {Rgba{255, 0, 0, 255}, Rgba{0, 0, 255, 0}}};
+  KGraphic pair;
+  ASSERT_TRUE(pair.Load(files.Write("pair.tga", EncodeTga(picture, 32, TgaRowOrder::TopDown, TgaCoding::Plain)).c_str(),
+                        true, false, true));
+  ClearTo(kWhite);
+  pair.DrawRegion(0, 0, 2, 1, 100, 50);
+  pair.DrawRegionBlended(0, 0, 2, 1, 100, 60);
+  // Turned half round about its centre: the pixels swap places.
+  pair.DrawRegionFx(0, 0, 2, 1, 100, 70, 180, 1, 1);
+  // Half faded: half the red over white.
+  pair.DrawRegionFx(0, 0, 1, 1, 100, 80, 0, 1, 0.5f);
+  // Nothing at all for no zoom or no alpha.
+  pair.DrawRegionFx(0, 0, 2, 1, 100, 90, 0, 0, 1);
+  pair.DrawRegionFx(0, 0, 2, 1, 110, 90, 0, 1, 0);
+  // Three times the size about its centre: one pixel more on every side.
+  pair.DrawRegionFx(0, 0, 1, 1, 200, 100, 0, 3, 1);
+
+  struct Expectation {
+    int x, y;
+    Rgba colour;
+    const char* why;
+  };
+  const Expectation expectations[] = {
+      {100, 50, kRed, "opaque draw, first pixel"},
+      {101, 50, Rgba{0, 0, 255, 255}, "opaque draw ignores alpha"},
+      {100, 60, kRed, "blended draw, opaque pixel"},
+      {101, 60, kWhite, "blended draw, transparent pixel"},
+      {100, 70, kWhite, "turned: the transparent pixel comes first"},
+      {101, 70, kRed, "turned: the red pixel comes second"},
+      {100, 90, kWhite, "zoom 0 draws nothing"},
+      {110, 90, kWhite, "alpha 0 draws nothing"},
+      {199, 99, kRed, "zoomed 3 times about the centre, top left"},
+      {201, 101, kRed, "zoomed 3 times about the centre, bottom right"},
+      {198, 100, kWhite, "zoomed 3 times, just outside"},
+  };
+  for (const Expectation& e : expectations)
+    EXPECT_EQ(FramePixel(e.x, e.y), e.colour) << e.why << ": got " << Describe(FramePixel(e.x, e.y));
+  const Rgba faded = FramePixel(100, 80);
+  EXPECT_EQ(faded.r, 255);
+  EXPECT_NEAR(faded.g, 128, 2);
+  EXPECT_NEAR(faded.b, 128, 2);
+}
+
+TEST_F(Window, ViewsAndTheBoardTransformPutPixelsWhereTheGameExpects) {
+  struct Case {
+    const char* what;
+    int viewKind;  // 0 screen view, 1 board transform
+    float dx, dy, angle, zoom;
+    int fillX, fillY;      // a one-pixel fill at this logical point...
+    int expectX, expectY;  // ...shows here
+  };
+  const Case cases[] = {
+      {"plain view", 0, 0, 0, 0, 1, 50, 60, 50, 60},
+      {"view moved right and down", 0, 30, 20, 0, 1, 50, 60, 80, 80},
+      {"view zoomed about the centre", 0, 0, 0, 0, 2, 330, 250, 341, 261},
+      {"view turned a quarter, counter-clockwise", 0, 0, 0, 90, 1, 420, 240, 320, 139},
+      {"board: shifted right", 1, 0, 0, 0, 1, 50, 60, 126, 60},
+      {"board: turned a quarter, counter-clockwise", 1, 0, 0, 90, 1, 420, 240, 396, 139},
+      {"board: zoomed about its centre", 1, 0, 0, 0, 2, 330, 250, 417, 261},
+  };
+  for (const Case& c : cases) {
+    ClearTo(kWhite);
+    if (c.viewKind == 0) {
+      display->SetView(c.dx, c.dy, c.angle, c.zoom, false);
+    } else {
+      SetBoardTransform(c.angle, c.zoom);
+    }
+    Fill(static_cast<float>(c.fillX), static_cast<float>(c.fillY), static_cast<float>(c.fillX + 1),
+         static_cast<float>(c.fillY + 1), kRed);
+    EXPECT_EQ(FramePixel(c.expectX, c.expectY), kRed) << c.what;
+    int redPixels = 0;
+    std::vector<Rgba> frame(static_cast<std::size_t>(kWidth) * kHeight);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    for (const Rgba& pixel : frame) redPixels += pixel.r == 255 && pixel.g == 0;
+    const int expectedArea = static_cast<int>(c.zoom * c.zoom);
+    EXPECT_EQ(redPixels, expectedArea) << c.what;
+  }
+  display->ResetView();
+}
+
+TEST_F(Window, ClosingAndQuitting) {
+  EXPECT_FALSE(display->IsClosed());
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&close);
+  // The window's own start-up events may come first: one at a time until done.
+  for (int i = 0; i < 100 && !display->IsClosed(); ++i) display->PumpMessages();
+  EXPECT_TRUE(display->IsClosed());
+
+  KDisplay second;
+  ASSERT_TRUE(second.Create(320, 240, -1, true, "second"));
+  EXPECT_FALSE(second.IsClosed());
+  second.Quit();
+  EXPECT_TRUE(second.IsClosed());
+}
+
+}  // namespace

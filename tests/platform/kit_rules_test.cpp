@@ -1,0 +1,114 @@
+// The kit's small rules that need no window: file names, sound levels,
+// renderer names, the fitting of the picture into a window, key ids.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/audio_mixer.h"
+#include "platform/exe_path.h"
+#include "platform/key_map.h"
+#include "platform/kit.h"
+#include "platform/letterbox.h"
+#include "platform/renderer_check.h"
+
+namespace {
+
+TEST(ExePath, MapsTheGamesNamesIntoTheDirectory) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"gfx\\play2.tga", "/opt/Rotarix/gfx/play2.tga"},
+      {"\\gfx\\Pointer2.tga", "/opt/Rotarix/gfx/Pointer2.tga"},
+      {"/prefs", "/opt/Rotarix/prefs"},
+      {":snd\\Move.wav", "/opt/Rotarix/snd/Move.wav"},
+      // Only one leading separator goes.
+      {"\\\\gfx\\a.jpg", "/opt/Rotarix//gfx/a.jpg"},
+      {"prefs", "/opt/Rotarix/prefs"},
+      {"", "/opt/Rotarix/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathInDirectory("/opt/Rotarix", c.name), c.expected) << c.name;
+}
+
+TEST(ExePath, IsBesideTheRunningProgram) {
+  const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe");
+  const std::string expected = (program.parent_path() / "gfx/Font2.JPG").string();
+  EXPECT_EQ(KFiles::ExePath("gfx\\Font2.JPG"), expected);
+}
+
+TEST(SoundLevels, FollowTheVolumeRule) {
+  struct Case {
+    int volume, global, heard;
+  };
+  const Case cases[] = {{200, 80, 99}, {200, 30, 60}, {80, 100, 80}, {80, 50, 40}, {99, 100, 99},
+                        {100, 100, 99}, {80, 0, 0}, {0, 100, 0}};
+  for (const Case& c : cases) EXPECT_EQ(HeardLevel(c.volume, c.global), c.heard) << c.volume << " x " << c.global;
+  EXPECT_FLOAT_EQ(GainOfLevel(99), 1.0f);
+  EXPECT_FLOAT_EQ(GainOfLevel(0), 0.0f);
+  EXPECT_NEAR(GainOfLevel(33), 1.0f / 3, 1e-6);
+}
+
+TEST(RendererCheck, TellsSoftwareFromHardware) {
+  struct Case {
+    const char* vendor;
+    const char* renderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"VMware, Inc.", "Gallium 0.4 on softpipe", true},
+      {"Microsoft Corporation", "GDI Generic", true},
+      {"Mesa Project", "Software Rasterizer", true},
+      {"Mesa", "Mesa X11 swrast", true},
+      {"microsoft corporation", "Direct3D12 (NVIDIA)", true},
+      {"Intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA Corporation", "NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {"AMD", "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+      {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsSoftwareRenderer(c.vendor, c.renderer), c.software) << (c.renderer ? c.renderer : "null");
+}
+
+TEST(Letterbox, FitsThePictureWithBarsAndMapsThePointerBack) {
+  struct Case {
+    int windowWidth, windowHeight;
+    ScreenRect expected;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},
+      {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {240, 0, 1440, 1080}},   // bars left and right
+      {1280, 1024, {0, 32, 1280, 960}},     // bars above and below
+  };
+  for (const Case& c : cases) {
+    const ScreenRect rect = FitPicture(640, 480, c.windowWidth, c.windowHeight);
+    EXPECT_EQ(rect.x, c.expected.x) << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(rect.y, c.expected.y) << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(rect.width, c.expected.width) << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(rect.height, c.expected.height) << c.windowWidth << "x" << c.windowHeight;
+  }
+  // 1920x1080: the picture is 1440 wide from x 240, so 2.25 window pixels a
+  // logical pixel; pointers on the bars stay on the screen's edge.
+  EXPECT_EQ(WindowToLogical(240, 240, 1440, 640), 0);
+  EXPECT_EQ(WindowToLogical(240 + 1440 / 2, 240, 1440, 640), 320);
+  EXPECT_EQ(WindowToLogical(1679, 240, 1440, 640), 639);
+  EXPECT_EQ(WindowToLogical(100, 240, 1440, 640), 0);
+  EXPECT_EQ(WindowToLogical(1900, 240, 1440, 640), 639);
+}
+
+TEST(KeyIds, MatchTheKeyboard) {
+  EXPECT_EQ(ScancodeForKeyId(KeyId::Space), SDL_SCANCODE_SPACE);
+  EXPECT_EQ(ScancodeForKeyId(KeyId::Enter), SDL_SCANCODE_RETURN);
+  EXPECT_EQ(ScancodeForKeyId(KeyId::Backspace), SDL_SCANCODE_BACKSPACE);
+  EXPECT_EQ(ScancodeForKeyId(KeyId::Escape), SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(ScancodeForKeyId(KeyId::LetterA), SDL_SCANCODE_A);
+  EXPECT_EQ(ScancodeForKeyId(KeyId::LetterA + 12), SDL_SCANCODE_M);
+  EXPECT_EQ(ScancodeForKeyId(KeyId::LetterZ), SDL_SCANCODE_Z);
+  for (int unknown : {0, 5, 23, 51, -1}) EXPECT_EQ(ScancodeForKeyId(unknown), SDL_SCANCODE_UNKNOWN) << unknown;
+}
+
+}  // namespace
