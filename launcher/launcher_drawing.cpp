@@ -1,0 +1,70 @@
+#include "launcher/launcher_drawing.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr float BackgroundWidth = 640, BackgroundHeight = 480;
+constexpr float TickSize = 20;
+constexpr float PointerSize = 32;
+constexpr int ShadowOffset = 2;
+constexpr float ShadowAlpha = 0.5f;
+constexpr int Spacing = 0;
+
+// The notice under "Online scores", centred over the left part of the window.
+constexpr int NoticeLeft = 0, NoticeRight = 150;
+constexpr int NoticeLineY[] = {180, 195, 210};
+constexpr const char* OnlineNotice[] = {"The game will", "try to connect", "to internet."};
+constexpr const char* OfflineNotice[] = {"The game won't", "try to connect", "to internet."};
+
+void DrawHoverHighlight(const LauncherState& state) {
+  if (state.hoverIndex <= 0 || state.hoverIndex >= LauncherHotSpotTableSize) return;
+  const LauncherHotSpot& spot = state.hotSpots[state.hoverIndex];
+  if (spot.highlight != 1 || !spot.image) return;
+  spot.image->DrawRegion(0, 0, spot.width, spot.height, spot.x, spot.y);
+}
+
+void DrawLabels(const BitmapFont& font) {
+  font.DrawText("Play FullScreen", 180, 155, Spacing);
+  font.DrawTextCentred("Online scores", 20, 150, 155, Spacing);
+  font.DrawText("Play", 174, 203, Spacing);
+  font.DrawText("Quit", 256, 203, Spacing);
+}
+
+void DrawTickOn(const LauncherState& state, int entry) {
+  const LauncherHotSpot& box = state.hotSpots[entry];
+  if (state.tick) state.tick->DrawRegion(0, 0, TickSize, TickSize, box.x, box.y);
+}
+
+void DrawOnlineNotice(const BitmapFont& font, bool online) {
+  const auto& lines = online ? OnlineNotice : OfflineNotice;
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    font.DrawTextCentred(lines[i], NoticeLeft, NoticeRight, NoticeLineY[i], Spacing);
+  }
+}
+
+}  // namespace
+
+void DrawLauncher(const LauncherState& state) {
+  // Only the top-left 320 x 240 of the background shows in the window.
+  if (state.background) state.background->DrawRegion(0, 0, BackgroundWidth, BackgroundHeight, 0, 0);
+  DrawHoverHighlight(state);
+  if (state.LauncherFont) DrawLabels(*state.LauncherFont);
+  if (state.prefs.windowed == 0) DrawTickOn(state, LauncherEntry::FullScreenBox);
+  // Only exactly 1 counts as on here; the game treats any non-zero as on.
+  const bool online = state.prefs.online == 1;
+  if (online) DrawTickOn(state, LauncherEntry::OnlineBox);
+  if (state.LauncherFont) DrawOnlineNotice(*state.LauncherFont, online);
+}
+
+void DrawLauncherPointer(const LauncherState& state) {
+  const float x = static_cast<float>(KControls::MouseX());
+  const float y = static_cast<float>(KControls::MouseY());
+  if (state.pointerShadow) {
+    state.pointerShadow->DrawRegionFx(0, 0, PointerSize, PointerSize, x + ShadowOffset,
+                                      y + ShadowOffset, 0, 1.0f, ShadowAlpha);
+  }
+  KGraphic* pointer =
+      state.hoverIndex > 0 ? state.buttonPointer.get() : state.normalPointer.get();
+  if (pointer) pointer->DrawRegionBlended(0, 0, PointerSize, PointerSize, x, y);
+}

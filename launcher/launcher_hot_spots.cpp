@@ -1,0 +1,29 @@
+#include "launcher/launcher_hot_spots.h"
+
+void ClearLauncherHotSpots(LauncherState& state) {
+  for (LauncherHotSpot& spot : state.hotSpots) spot = LauncherHotSpot{};
+  state.hotSpotCount = 0;
+}
+
+void SetLauncherHotSpot(LauncherState& state, int index, int x, int y, int width, int height,
+                        int enabled, int highlight) {
+  if (index < 0 || index >= LauncherHotSpotTableSize) return;
+  LauncherHotSpot& spot = state.hotSpots[index];
+  spot.x = static_cast<int16_t>(x);
+  spot.y = static_cast<int16_t>(y);
+  spot.width = static_cast<int16_t>(width);
+  spot.height = static_cast<int16_t>(height);
+  spot.enabled = static_cast<int16_t>(enabled);
+  spot.highlight = static_cast<int16_t>(highlight);
+}
+
+int LauncherHotSpotAt(const LauncherState& state, int x, int y) {
+  for (int index = 1; index < state.hotSpotCount && index < LauncherHotSpotTableSize; ++index) {
+    const LauncherHotSpot& spot = state.hotSpots[index];
+    if (spot.enabled <= 0) continue;
+    if (x >= spot.x && x <= spot.x + spot.width && y >= spot.y && y <= spot.y + spot.height) {
+      return index;
+    }
+  }
+  return LauncherEntry::None;
+}

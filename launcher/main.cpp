@@ -1,0 +1,3 @@
+#include "launcher/launcher_run.h"
+
+int main() { return RunLauncher(); }
