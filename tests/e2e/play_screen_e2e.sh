@@ -45,6 +45,11 @@ board_still() {
   [ "$(/usr/bin/compare -metric AE -crop 312x312+240+86 "$a" "$b" null: 2>&1)" = 0 ]
 }
 
+# Pixels that differ between two shots in the band of board row 4.
+row_difference() {
+  /usr/bin/compare -metric AE -crop 312x34+240+222 "$1" "$2" null: 2>&1
+}
+
 enter_mode() {
   local mode_x=$1 mode_y=$2 name=$3
   e2e_click "$GAME_WID" "${START[@]}" || e2e_fail "cannot click"
@@ -79,13 +84,23 @@ e2e_wait_for 60 board_still || e2e_fail "the board never settled"
 rm -f "$E2E_SHOTS"/still_a.png "$E2E_SHOTS"/still_b.png
 settled=$(e2e_screenshot before_slide "$GAME_WID") || e2e_fail "no screenshot"
 e2e_click "$GAME_WID" "${ROW_4_RIGHT[@]}" || e2e_fail "cannot click"
-mid=$(e2e_screenshot mid_slide "$GAME_WID") || e2e_fail "no screenshot"
-# Mid-slide the row's balls are off their cells: the row's band differs.
-differs=0
-for x in 250 284 318 352 386 420 454 488 522; do
-  e2e_color_near "$(e2e_pixel "$settled" $x 240)" "$(e2e_pixel "$mid" $x 240)" 30 || differs=1
+# The first frames after the release may not be on the screen yet: take
+# shots until the row has left its place, then check it had not yet
+# arrived (a picture unlike both the start and the end of the slide).
+mid=""
+for try in 1 2 3 4 5 6 7 8; do
+  shot=$(e2e_screenshot mid_slide "$GAME_WID") || e2e_fail "no screenshot"
+  if [ "$(row_difference "$settled" "$shot")" != 0 ]; then
+    mid=$shot
+    break
+  fi
+  sleep 0.1
 done
-[ "$differs" = 1 ] || e2e_fail "the slide was not caught mid-way"
+[ -n "$mid" ] || e2e_fail "the row did not move"
+cp "$mid" "$E2E_TMP/mid_slide.png"
+sleep 2
+slid=$(e2e_screenshot after_slide "$GAME_WID") || e2e_fail "no screenshot"
+[ "$(row_difference "$slid" "$E2E_TMP/mid_slide.png")" != 0 ] || e2e_fail "the slide was not caught mid-way"
 e2e_log "row 4 slid right"
 
 sleep 2
