@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -16,6 +17,29 @@ uint8_t Channel(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v
 uint32_t* Row(cairo_surface_t* surface, int y) {
   unsigned char* data = cairo_image_surface_get_data(surface);
   return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(surface));
+}
+
+// An uncompressed 32-bit TGA with straight alpha, rows from the top (every
+// reader handles this order; some misread bottom-up files with alpha).
+bool WriteTga(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
+  std::vector<unsigned char> bytes(18 + rgba.size());
+  bytes[2] = 2;  // uncompressed true colour
+  bytes[12] = width & 0xff;
+  bytes[13] = width >> 8;
+  bytes[14] = height & 0xff;
+  bytes[15] = height >> 8;
+  bytes[16] = 32;
+  bytes[17] = 0x28;  // 8 alpha bits, top-left origin
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    bytes[18 + i] = rgba[i + 2];  // stored as BGRA
+    bytes[18 + i + 1] = rgba[i + 1];
+    bytes[18 + i + 2] = rgba[i];
+    bytes[18 + i + 3] = rgba[i + 3];
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
@@ -140,10 +164,7 @@ bool SavePicture(const Picture& picture, const std::string& installDir) {
     }
   }
   const std::string name = path.string();
-  if (tga) {
-    stbi_write_tga_with_rle = 0;
-    return stbi_write_tga(name.c_str(), picture.width, picture.height, 4, pixels.data()) != 0;
-  }
+  if (tga) return WriteTga(name, picture.width, picture.height, pixels);
   // quality above 90 keeps full-resolution colour, needed where regions touch
   return stbi_write_jpg(name.c_str(), picture.width, picture.height, 3, pixels.data(), 97) != 0;
 }
