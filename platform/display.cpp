@@ -185,6 +185,23 @@ void WaitWhileInBackground(KDisplay::Impl& impl) {
   }
 }
 
+// Full screen without changing the display mode. The window is also made
+// desktop sized and borderless from the start: without a window manager
+// nobody would carry out the full-screen request, and the picture would be
+// scaled for a screen-sized window that never grew.
+SDL_Window* CreateDesktopWindow(const char* title) {
+  SDL_DisplayMode desktop{};
+  int desktopWidth = 640;
+  int desktopHeight = 480;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    desktopWidth = desktop.w;
+    desktopHeight = desktop.h;
+  }
+  return SDL_CreateWindow(title, 0, 0, desktopWidth, desktopHeight,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS |
+                              SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void DestroyWindow(KDisplay::Impl& impl) {
   if (impl.context) {
     SDL_GL_MakeCurrent(impl.window, impl.context);
@@ -239,10 +256,9 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  impl_->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
+  impl_->window = windowed ? SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI)
+                           : CreateDesktopWindow(title ? title : "");
   if (!impl_->window) {
     std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());
     return false;
