@@ -13,7 +13,9 @@
 #      nothing is submitted;
 #   3. a service that accepts the connection and never answers: the box
 #      comes up as the notice within the request's bound, and nothing is
-#      submitted.
+#      submitted;
+#   4. a service whose reply is a megabyte with "yes" at its end: the reply
+#      is cut long before, so the result does not qualify.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -101,6 +103,9 @@ def serve(conn):
         held.append(conn)  # keep it open and never answer
         return
     body = b"yes" if "ishighscore.php" in line else b"ok"
+    if mode == "huge":
+        # A reply far beyond any sane answer: its "yes" lies past the cut.
+        body = b"n" * (1 << 20) + b"yes"
     conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n%s" % (len(body), body))
     conn.close()
 while True:
@@ -180,5 +185,16 @@ e2e_click "$GAME_WID" 400 300 || e2e_fail "cannot click"
 e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the notice"
 cp "$E2E_TMP/service.log" "$E2E_SHOTS/service_silent.log"
 [ "$(grep -c scoresubmitter "$E2E_TMP/service.log")" = 0 ] || e2e_fail "a submission was sent after the notice"
+stop_service
+
+# 4. A huge reply is cut off, not stored whole: its late "yes" is not seen.
+start_service huge
+start_driver
+e2e_move "$GAME_WID" 600 460
+wait_shows 60 notice_after_huge_reply "${BOX_POINTS[@]}" || e2e_fail "no box after a huge reply"
+e2e_key "$GAME_WID" Return || e2e_fail "cannot press Enter"
+e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the notice"
+[ "$(grep -c scoresubmitter "$E2E_TMP/service.log")" = 0 ] ||
+  e2e_fail "a result was submitted on a yes beyond the reply's cut"
 stop_service
 e2e_log "done; screenshots in $E2E_SHOTS"
