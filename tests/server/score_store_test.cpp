@@ -1,0 +1,148 @@
+#include "server/score_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "server/score_rules.h"
+#include "temp_database.h"
+
+namespace {
+
+class ScoreStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { store = OpenStore(); }
+
+  std::unique_ptr<ScoreStore> OpenStore() {
+    std::string error;
+    auto opened = ScoreStore::Open(database.Path(), error);
+    EXPECT_NE(opened, nullptr) << error;
+    return opened;
+  }
+
+  // Fills a table with results first, first + 10, ... for a full table.
+  void FillTable(const char* game, std::int64_t first) {
+    for (int i = 0; i < ScoreTableSize; ++i)
+      ASSERT_EQ(store->Submit(game, "FILLER", first + 10 * i, 1000 + i), SubmitOutcome::Stored);
+  }
+
+  std::vector<std::int64_t> Results(const char* game) {
+    std::vector<std::int64_t> results;
+    const std::vector<ScoreEntry> table = store->Table(game).value();
+    for (const ScoreEntry& entry : table) results.push_back(entry.result);
+    return results;
+  }
+
+  TempDatabase database;
+  std::unique_ptr<ScoreStore> store;
+};
+
+TEST_F(ScoreStoreTest, EveryResultQualifiesWhileTheTableHasRoom) {
+  EXPECT_EQ(store->Qualifies("taeasy", 0), true);
+  for (int i = 0; i < ScoreTableSize - 1; ++i)
+    ASSERT_EQ(store->Submit("taeasy", "HIGH", 1000, 0), SubmitOutcome::Stored);
+  EXPECT_EQ(store->Qualifies("taeasy", 0), true) << "49 entries still leave room";
+  EXPECT_EQ(store->Submit("taeasy", "LOW", 0, 0), SubmitOutcome::Stored);
+  EXPECT_EQ(store->Qualifies("taeasy", 0), false) << "the table is full now";
+}
+
+TEST_F(ScoreStoreTest, AFullTableTakesOnlyResultsAboveItsLast) {
+  FillTable("tsaverage", 100);  // 100 ... 590; the last is 100
+  struct Case {
+    std::int64_t result;
+    bool qualifies;
+  };
+  for (const Case& c : {Case{99, false}, Case{0, false}, Case{100, false}, Case{101, true}, Case{9999, true}})
+    EXPECT_EQ(store->Qualifies("tsaverage", c.result), c.qualifies) << c.result;
+
+  EXPECT_EQ(store->Submit("tsaverage", "EQUAL", 100, 0), SubmitOutcome::NotQualified);
+  EXPECT_EQ(store->Submit("tsaverage", "BELOW", 50, 0), SubmitOutcome::NotQualified);
+  EXPECT_EQ(store->Table("tsaverage")->size(), static_cast<std::size_t>(ScoreTableSize));
+  EXPECT_EQ(Results("tsaverage").back(), 100) << "a refused result changed the table";
+
+  EXPECT_EQ(store->Submit("tsaverage", "ABOVE", 105, 0), SubmitOutcome::Stored);
+  const std::vector<std::int64_t> results = Results("tsaverage");
+  ASSERT_EQ(results.size(), static_cast<std::size_t>(ScoreTableSize));
+  EXPECT_EQ(results.back(), 105) << "the entry pushed out should be the old last";
+  EXPECT_EQ(store->Qualifies("tsaverage", 105), false);
+  EXPECT_EQ(store->Qualifies("tsaverage", 106), true);
+}
+
+TEST_F(ScoreStoreTest, TablesListBestFirstWithEqualResultsInArrivalOrder) {
+  ASSERT_EQ(store->Submit("tahard", "FIRST", 300, 11), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("tahard", "BEST", 900, 12), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("tahard", "SECOND", 300, 13), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("tahard", "WORST", 5, 14), SubmitOutcome::Stored);
+  const std::vector<ScoreEntry> table = store->Table("tahard").value();
+  ASSERT_EQ(table.size(), 4u);
+  const char* names[] = {"BEST", "FIRST", "SECOND", "WORST"};
+  const std::int64_t stamps[] = {12, 11, 13, 14};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].name, names[i]);
+    EXPECT_EQ(table[i].submittedAt, stamps[i]);
+  }
+}
+
+TEST_F(ScoreStoreTest, TablesAreKeptApart) {
+  FillTable("taeasy", 1000);
+  EXPECT_EQ(store->Qualifies("taeasy", 5), false);
+  for (const ScoreTableInfo& other : ScoreTables) {
+    if (other.gameName == "taeasy") continue;
+    EXPECT_EQ(store->Qualifies(other.gameName, 5), true) << other.gameName;
+    EXPECT_TRUE(store->Table(other.gameName)->empty()) << other.gameName;
+  }
+}
+
+TEST_F(ScoreStoreTest, AReopenedFileHoldsTheSameTables) {
+  FillTable("tshard", 10);
+  ASSERT_EQ(store->Submit("taaverage", "ANN LEE", 415, 1765000000), SubmitOutcome::Stored);
+  const auto before = Results("tshard");
+  store.reset();
+  store = OpenStore();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(Results("tshard"), before);
+  const std::vector<ScoreEntry> table = store->Table("taaverage").value();
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table[0].name, "ANN LEE");
+  EXPECT_EQ(table[0].result, 415);
+  EXPECT_EQ(table[0].submittedAt, 1765000000);
+}
+
+TEST_F(ScoreStoreTest, ConcurrentSubmissionsNeverOverfillATable) {
+  // Eight writers race for the same table; each submission tests and writes
+  // in one step, so the table ends with exactly the 50 best.
+  std::vector<std::thread> writers;
+  for (int writer = 0; writer < 8; ++writer) {
+    writers.emplace_back([this, writer] {
+      for (int i = 0; i < 20; ++i) store->Submit("tseasy", "RACE", writer * 20 + i, 0);
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  const std::vector<std::int64_t> results = Results("tseasy");
+  ASSERT_EQ(results.size(), static_cast<std::size_t>(ScoreTableSize));
+  EXPECT_EQ(results.front(), 159);
+  EXPECT_EQ(results.back(), 110);
+}
+
+TEST(ScoreStoreOpen, AnUnusableFileIsReportedNotCrashed) {
+  TempDatabase database;
+  std::string error;
+  EXPECT_EQ(ScoreStore::Open((database.Folder() / "missing" / "scores.db").string(), error), nullptr);
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+
+  // A file that is not a database.
+  const std::string notADatabase = database.Path();
+  {
+    std::FILE* file = std::fopen(notADatabase.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("this is a text file, long enough to have something like a header in it.....", file);
+    std::fclose(file);
+  }
+  error.clear();
+  EXPECT_EQ(ScoreStore::Open(notADatabase, error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
