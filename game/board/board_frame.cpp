@@ -15,7 +15,7 @@ namespace {
 constexpr int CellLeft(int x) { return 164 + 34 * x; }
 constexpr int CellTop(int y) { return 86 + 34 * y; }
 
-constexpr int SlideLength = 34;        // slide ticks of one pixel
+constexpr int SlideLength = 34;        // slide ticks of one pixel each
 constexpr int FallEnd = 34;            // a fall ends once its offset passes this
 constexpr int BurstFrames = 3;         // the clearing shows frames 0, 1 and 2
 constexpr int BoardEdgeLeft = 166;     // where the wrapped ball is cut

@@ -1,6 +1,5 @@
 #include "game/ui/side_panel.h"
 
-#include <cstdio>
 
 #include "common/wait_mouse_release.h"
 #include "game/app/game_state.h"
