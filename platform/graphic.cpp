@@ -22,6 +22,9 @@ struct Quad {
 
 struct KGraphic::Impl {
   GLuint texture = 0;
+  // The context the texture belongs to: a texture outlived by its window is
+  // gone with it, and its number may name another picture in a later window.
+  SDL_GLContext context = nullptr;
   int width = 0;
   int height = 0;
   // Screen grabs hold GL's rows, the bottom row first; loaded pictures hold
@@ -29,14 +32,22 @@ struct KGraphic::Impl {
   bool bottomRowFirst = false;
 
   void Release() {
-    if (texture && KDisplay::Current()) glDeleteTextures(1, &texture);
+    const KDisplay::Impl* display = kit::CurrentDisplayImpl();
+    if (texture && display && display->context == context) glDeleteTextures(1, &texture);
     texture = 0;
+    context = nullptr;
     width = height = 0;
     bottomRowFirst = false;
   }
 };
 
 namespace {
+
+// Whether the picture can be drawn into the current window's frame.
+bool Drawable(const KGraphic::Impl& impl) {
+  const KDisplay::Impl* display = kit::CurrentDisplayImpl();
+  return impl.texture && display && display->context == impl.context;
+}
 
 // The texture corners of a source rectangle, flipped as asked.
 struct TextureRect {
@@ -89,7 +100,7 @@ void SetBlending(bool blended) {
 // A region at natural size with its top-left corner at (dx, dy), y downwards.
 void DrawPlainRegion(const KGraphic::Impl& impl, float sx1, float sy1, float sx2, float sy2,
                      float dx, float dy, bool flipX, bool flipY, bool blended) {
-  if (!impl.texture || !KDisplay::Current()) return;
+  if (!Drawable(impl)) return;
   const float screenHeight = static_cast<float>(ScreenHeight());
   const Quad quad{dx, screenHeight - dy, dx + (sx2 - sx1), screenHeight - dy - (sy2 - sy1)};
   SetBlending(blended);
@@ -137,6 +148,7 @@ bool KGraphic::Load(const char* path, bool withAlpha, bool /*keepPixels*/, bool 
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
   impl_->Release();
   impl_->texture = MakeTexture(picture.width, picture.height, picture.rgba.data(), linearFiltering);
+  impl_->context = kit::CurrentDisplayImpl()->context;
   impl_->width = picture.width;
   impl_->height = picture.height;
   return true;
@@ -156,7 +168,7 @@ void KGraphic::DrawRegionBlended(float sx1, float sy1, float sx2, float sy2, flo
 
 void KGraphic::DrawRegionFx(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                             float zoom, float alpha, bool flipX, bool flipY) {
-  if (zoom == 0 || alpha <= 0 || !impl_->texture || !KDisplay::Current()) return;
+  if (zoom == 0 || alpha <= 0 || !Drawable(*impl_)) return;
   const float halfWidth = (sx2 - sx1) / 2;
   const float halfHeight = (sy2 - sy1) / 2;
   const float screenHeight = static_cast<float>(ScreenHeight());
@@ -199,6 +211,7 @@ bool KGraphic::GrabScreen() {
   // Read the copy of the last shown frame, then go back to drawing the frame.
   frameBuffers.bindFramebuffer(kFrameBuffer, screen.shownFrameBuffer);
   impl_->texture = MakeTexture(screen.width, screen.height, nullptr, linearFiltering);
+  impl_->context = screen.context;
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screen.width, screen.height);
   frameBuffers.bindFramebuffer(kFrameBuffer, screen.frameBuffer);
   impl_->width = screen.width;

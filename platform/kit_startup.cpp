@@ -15,6 +15,24 @@ KitState& State() {
 
 }  // namespace kit
 
+namespace {
+
+// SDL falls back on drivers that show nothing when there is no display; the
+// kit treats that as no display, unless such a driver was asked for by name.
+bool StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display to show a window on");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void KitStartUp() {
   kit::KitState& state = kit::State();
   if (state.started) return;
@@ -25,7 +43,7 @@ void KitStartUp() {
   // be made (Create says so), without a sound device the game runs silent.
   if (SDL_Init(SDL_INIT_EVENTS) != 0)
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
-  state.videoUp = state.videoUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  state.videoUp = state.videoUp || StartVideo();
   if (!state.videoUp) std::fprintf(stderr, "No display: %s\n", SDL_GetError());
   // OpenGL stays loaded for the whole run, not just while a window is open,
   // so a window closed and opened again finds the same driver.
