@@ -370,3 +370,33 @@ TEST(ColourCounts, CountOnlyTheEightColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LetBallsFall, EndsWhereRepeatedGravityStepsEnd) {
+  RandomGenerator random;
+  random.Seed(77);
+  for (int round = 0; round < 200; ++round) {
+    Board board;
+    for (int x = 0; x < BoardSize; ++x)
+      for (int y = 0; y < BoardSize; ++y) {
+        const int pick = random.Next() % 10;
+        // Mostly holes and balls; now and then a cell that is neither, as a
+        // level file can hold, on which balls come to rest.
+        board.at(x, y) = pick < 5 ? CellCode::Empty : pick == 9 ? Cell{-4} : static_cast<Cell>(pick);
+      }
+    Board stepped = board;
+    int steps = 0;
+    while (HasBallOverGap(stepped) && steps < 100) {
+      GravityStep(stepped);
+      ++steps;
+    }
+    Board fallen = board;
+    LetBallsFall(fallen);
+    EXPECT_EQ(fallen, stepped) << "start:\n" << BoardToText(board) << "stepped:\n" << BoardToText(stepped)
+                               << "at once:\n" << BoardToText(fallen);
+    EXPECT_FALSE(HasBallOverGap(fallen));
+  }
+}
+
+}  // namespace

@@ -25,6 +25,25 @@ bool GravityStep(Board& board) {
   return landed;
 }
 
+void LetBallsFall(Board& board) {
+  for (int x = 0; x < BoardSize; ++x) {
+    int landing = Bottom;  // the lowest free cell of the current stretch
+    for (int y = Bottom; y >= 0; --y) {
+      const Cell value = board.at(x, y);
+      if (value == CellCode::Empty) continue;
+      if (value < 0) {
+        landing = y - 1;  // a fixed cell: balls above it rest on it
+        continue;
+      }
+      if (landing != y) {
+        board.at(x, landing) = value;
+        board.at(x, y) = CellCode::Empty;
+      }
+      --landing;
+    }
+  }
+}
+
 bool HasBallOverGap(const Board& board) {
   for (int x = 0; x < BoardSize; ++x)
     for (int y = 0; y < Bottom; ++y)

@@ -10,6 +10,11 @@
 // its place was looked at (the landing sound).
 bool GravityStep(Board& board);
 
+// Lets every ball fall as far as it can at once: the board that repeated
+// gravity steps end with. Balls keep their order within a column and rest on
+// the floor or on any cell that is neither a ball nor empty.
+void LetBallsFall(Board& board);
+
 // True while some ball (a value of 0 or more) stands directly over an empty
 // cell, which is when the playing screen starts a fall.
 bool HasBallOverGap(const Board& board);

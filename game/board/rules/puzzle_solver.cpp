@@ -108,8 +108,7 @@ class PositionTable {
 };
 
 // A colour with one or two balls can never be cleared when no balls drop in.
-bool HasStrandedColour(const Board& board) {
-  const ColourCounts counts = CountColours(board);
+bool HasStrandedColour(const ColourCounts& counts) {
   for (int colour = CellCode::FirstColour; colour <= CellCode::LastColour; ++colour)
     if (counts[colour] == 1 || counts[colour] == 2) return true;
   return false;
@@ -125,8 +124,8 @@ std::vector<PuzzleMove> PathTo(const std::vector<Node>& nodes, uint32_t index) {
 
 std::string MoveName(PuzzleMove move) {
   switch (move.kind) {
-    case MoveKind::SlideLeft: return "L" + std::to_string(move.row);
-    case MoveKind::SlideRight: return "R" + std::to_string(move.row);
+    case MoveKind::SlideLeft: return {'L', static_cast<char>('0' + move.row)};
+    case MoveKind::SlideRight: return {'R', static_cast<char>('0' + move.row)};
     case MoveKind::SpinClockwise: return "CW";
     case MoveKind::SpinCounterClockwise: return "CCW";
   }
@@ -189,12 +188,12 @@ class DeepSearch {
       Board next = board;
       ApplyPuzzleMove(next, marks_, move);
       if (next == board) continue;
-      if (IsCleared(next)) {
+      const ColourCounts counts = CountColours(next);
+      if (AllColoursBelow(counts, 1)) {
         reversed.push_back(move);
         return true;
       }
-      if (remaining == 1 || HasStrandedColour(next)) continue;
-      const ColourCounts counts = CountColours(next);
+      if (remaining == 1 || HasStrandedColour(counts)) continue;
       int balls = 0;
       for (int count : counts) balls += count;
       children.push_back({next, move, balls});
@@ -205,14 +204,18 @@ class DeepSearch {
       const PositionKey key = Pack(child.board);
       const std::optional<uint32_t> known = table_.Find(key);
       if (known && *known < searchedEnd_) continue;
-      auto [seen, inserted] = visited_.try_emplace(HashKey(key), static_cast<int8_t>(remaining - 1));
-      if (!inserted) {
+      const uint64_t hash = HashKey(key);
+      const auto seen = visited_.find(hash);
+      if (seen != visited_.end()) {
         if (seen->second >= remaining - 1) continue;
         seen->second = static_cast<int8_t>(remaining - 1);
-      }
-      if (--budget_ < 0) {
-        cutShort_ = true;
-        return false;
+      } else {
+        if (budget_ <= 0) {
+          cutShort_ = true;
+          return false;
+        }
+        --budget_;
+        visited_.emplace(hash, static_cast<int8_t>(remaining - 1));
       }
       if (Solve(child.board, remaining - 1, reversed)) {
         reversed.push_back(child.move);
@@ -271,7 +274,8 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
         Board next = board;
         ApplyPuzzleMove(next, marks, move);
         if (next == board) continue;
-        if (IsCleared(next)) {
+        const ColourCounts counts = CountColours(next);
+        if (AllColoursBelow(counts, 1)) {
           result.outcome = SolveOutcome::Solved;
           result.moves = PathTo(nodes, static_cast<uint32_t>(index));
           result.moves.push_back(move);
@@ -286,7 +290,7 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
           breadthCut = true;
           break;
         }
-        nodes.push_back({key, static_cast<uint32_t>(index), move, HasStrandedColour(next)});
+        nodes.push_back({key, static_cast<uint32_t>(index), move, HasStrandedColour(counts)});
         table.Insert(key, static_cast<uint32_t>(nodes.size() - 1));
       }
     }

@@ -6,7 +6,7 @@
 void SettleBoard(Board& board, MarkGrid& marks) {
   GameSession unscored;  // the puzzle mode shows no score
   for (;;) {
-    while (HasBallOverGap(board)) GravityStep(board);
+    LetBallsFall(board);
     if (ScanForLines(board, marks, unscored) == 0) return;
     MarkClearingCells(board, marks);
     EmptyClearingCells(board);

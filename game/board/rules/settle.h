@@ -4,7 +4,8 @@
 
 #include "game/board/board_model.h"
 
-// Lets every ball fall while one stands over an empty cell, then clears the
-// lines found, and repeats until nothing falls and no line is left. `marks` is
+// Lets every ball fall as far as it can, then clears the lines found, and
+// repeats until nothing falls and no line is left: the board the playing
+// screen comes to rest on when no balls drop in. `marks` is
 // scratch space.
 void SettleBoard(Board& board, MarkGrid& marks);
