@@ -3,7 +3,9 @@
 #include "tests/fake_kit/fake_kit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -18,9 +20,11 @@ class FakeKitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FakeKit::Reset();
-    dir_ = fs::temp_directory_path() /
-           ("fake_kit_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Unique per process (several builds may run their tests at once) and
+    // per test; parameterised test names hold a '/'.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    dir_ = fs::temp_directory_path() / ("fake_kit_test_" + std::to_string(getpid()) + "_" + test);
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "gfx");
     fs::create_directories(dir_ / "snd");

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +22,11 @@ class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FakeKit::Reset();
-    dir_ = fs::temp_directory_path() /
-           (std::string("prefs_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Unique per process (several builds may run their tests at once) and
+    // per test; parameterised test names hold a '/'.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    dir_ = fs::temp_directory_path() / ("prefs_test_" + std::to_string(getpid()) + "_" + test);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     FakeKit::SetInstallDir(dir_.string());
