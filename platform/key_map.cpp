@@ -1,5 +1,7 @@
 #include "platform/key_map.h"
 
+#include <SDL_keyboard.h>
+
 #include "platform/kit.h"
 
 SDL_Scancode ScancodeForKeyId(int keyId) {
@@ -15,8 +17,12 @@ SDL_Scancode ScancodeForKeyId(int keyId) {
     default:
       break;
   }
-  // SDL numbers the letters A to Z one after the other, as the kit does.
-  if (keyId >= KeyId::LetterA && keyId <= KeyId::LetterZ)
-    return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (keyId - KeyId::LetterA));
-  return SDL_SCANCODE_UNKNOWN;
+  if (keyId < KeyId::LetterA || keyId > KeyId::LetterZ) return SDL_SCANCODE_UNKNOWN;
+  // A letter is the key that types it in the player's keyboard layout (a
+  // name typed on a French keyboard gets the letters printed on its keys),
+  // or the key in its place on a US keyboard when no key types it.
+  const int letter = keyId - KeyId::LetterA;
+  const SDL_Scancode typed = SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(SDLK_a + letter));
+  if (typed != SDL_SCANCODE_UNKNOWN) return typed;
+  return static_cast<SDL_Scancode>(SDL_SCANCODE_A + letter);
 }
