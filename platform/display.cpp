@@ -2,6 +2,7 @@
 #include <SDL_opengl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/kit_internal.h"
 #include "platform/letterbox.h"
@@ -19,20 +20,25 @@ KDisplay::Impl* currentImpl = nullptr;
 kit::FrameBufferCalls frameBufferCalls;
 
 template <typename Function>
-bool LookUp(Function& function, const char* name, const char* extensionName) {
-  function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
-  if (!function) function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(extensionName));
+bool LookUp(Function& function, const std::string& name) {
+  function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name.c_str()));
   return function != nullptr;
 }
 
+// GLX hands out an entry point for any name, supported or not, so the
+// driver's version and extensions decide which names are real.
 bool LookUpFrameBufferCalls() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const bool core = (version && version[0] >= '3' && version[0] <= '9' && version[1] == '.') ||
+                    SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
+  if (!core && !SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object")) return false;
+  const std::string suffix = core ? "" : "EXT";
   kit::FrameBufferCalls& calls = frameBufferCalls;
-  return LookUp(calls.genFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT") &&
-         LookUp(calls.deleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT") &&
-         LookUp(calls.bindFramebuffer, "glBindFramebuffer", "glBindFramebufferEXT") &&
-         LookUp(calls.framebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT") &&
-         LookUp(calls.checkFramebufferStatus, "glCheckFramebufferStatus",
-                "glCheckFramebufferStatusEXT");
+  return LookUp(calls.genFramebuffers, "glGenFramebuffers" + suffix) &&
+         LookUp(calls.deleteFramebuffers, "glDeleteFramebuffers" + suffix) &&
+         LookUp(calls.bindFramebuffer, "glBindFramebuffer" + suffix) &&
+         LookUp(calls.framebufferTexture2D, "glFramebufferTexture2D" + suffix) &&
+         LookUp(calls.checkFramebufferStatus, "glCheckFramebufferStatus" + suffix);
 }
 
 constexpr GLenum kFrameBuffer = 0x8D40;         // GL_FRAMEBUFFER
