@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int LevelCount = 10;
-constexpr int64_t PositionLimit = 400000;
+constexpr int64_t PositionLimit = 150000;
 
 std::vector<Board> ShippedLevels() {
   std::vector<Board> boards;

@@ -5,7 +5,10 @@ ColourCounts CountColours(const Board& board) {
   for (int x = 0; x < BoardSize; ++x)
     for (int y = 0; y < BoardSize; ++y) {
       const Cell value = board.at(x, y);
-      if (value >= CellCode::FirstColour && value <= CellCode::LastColour) ++counts[value];
+      // One unsigned test covers both ends of the colour range.
+      if (static_cast<unsigned>(value - CellCode::FirstColour) <
+          static_cast<unsigned>(CellCode::LastColour - CellCode::FirstColour + 1))
+        ++counts[value];
     }
   return counts;
 }

@@ -14,34 +14,35 @@ void ScoreLineCell(Cell value, int k, GameSession& session) {
   session.timeLeft = static_cast<int16_t>(session.timeLeft + k);
 }
 
-// The line through (x, y) along (dx, dy): its ends are found by walking both
-// ways while the cells stay on the board and equal the inner cell's value.
-void MarkAndScoreLine(const Board& board, int x, int y, int dx, int dy, MarkGrid& marks,
-                      GameSession& session) {
+// A run of `length` equal cells from (x, y) along (dx, dy) is one line, found
+// from each of its length - 2 inner cells: it is marked, and scored that many
+// times, the k-th cell from its left or upper end adding k-based amounts.
+int MarkAndScoreRun(const Board& board, int x, int y, int dx, int dy, int length, MarkGrid& marks,
+                    GameSession& session) {
   const Cell value = board.at(x, y);
-  auto inside = [](int cx, int cy) { return cx >= 0 && cx < BoardSize && cy >= 0 && cy < BoardSize; };
-  int startX = x, startY = y;
-  while (inside(startX - dx, startY - dy) && board.at(startX - dx, startY - dy) == value) {
-    startX -= dx;
-    startY -= dy;
+  const int detections = length - 2;
+  for (int k = 0; k < length; ++k) {
+    marks.at(x + k * dx, y + k * dy) = Marked;
+    for (int detection = 0; detection < detections; ++detection) ScoreLineCell(value, k, session);
   }
-  int endX = x, endY = y;
-  while (inside(endX + dx, endY + dy) && board.at(endX + dx, endY + dy) == value) {
-    endX += dx;
-    endY += dy;
-  }
-  int k = 0;
-  for (int cx = startX, cy = startY;; cx += dx, cy += dy, ++k) {
-    marks.at(cx, cy) = Marked;
-    ScoreLineCell(value, k, session);
-    if (cx == endX && cy == endY) break;
-  }
+  return detections;
 }
 
-bool IsInnerCell(const Board& board, int x, int y, int dx, int dy) {
-  const Cell value = board.at(x, y);
-  return value != CellCode::Empty && board.at(x - dx, y - dy) == value &&
-         board.at(x + dx, y + dy) == value;
+// Walks one row or column and handles every run of three or more equal cells
+// that are not empty.
+int ScanRuns(const Board& board, int x, int y, int dx, int dy, MarkGrid& marks, GameSession& session) {
+  int detections = 0;
+  int start = 0;
+  while (start < BoardSize) {
+    const Cell value = board.at(x + start * dx, y + start * dy);
+    int length = 1;
+    while (start + length < BoardSize && board.at(x + (start + length) * dx, y + (start + length) * dy) == value)
+      ++length;
+    if (value != CellCode::Empty && length >= 3)
+      detections += MarkAndScoreRun(board, x + start * dx, y + start * dy, dx, dy, length, marks, session);
+    start += length;
+  }
+  return detections;
 }
 
 }  // namespace
@@ -49,18 +50,8 @@ bool IsInnerCell(const Board& board, int x, int y, int dx, int dy) {
 int ScanForLines(const Board& board, MarkGrid& marks, GameSession& session) {
   marks = MarkGrid{};
   int detections = 0;
-  for (int x = 0; x < BoardSize; ++x) {
-    for (int y = 0; y < BoardSize; ++y) {
-      if (x >= 1 && x <= BoardSize - 2 && IsInnerCell(board, x, y, 1, 0)) {
-        MarkAndScoreLine(board, x, y, 1, 0, marks, session);
-        ++detections;
-      }
-      if (y >= 1 && y <= BoardSize - 2 && IsInnerCell(board, x, y, 0, 1)) {
-        MarkAndScoreLine(board, x, y, 0, 1, marks, session);
-        ++detections;
-      }
-    }
-  }
+  for (int x = 0; x < BoardSize; ++x) detections += ScanRuns(board, x, 0, 0, 1, marks, session);
+  for (int y = 0; y < BoardSize; ++y) detections += ScanRuns(board, 0, y, 1, 0, marks, session);
   return detections;
 }
 

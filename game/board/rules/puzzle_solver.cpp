@@ -114,6 +114,15 @@ bool HasStrandedColour(const ColourCounts& counts) {
   return false;
 }
 
+// A slide of a row whose cells are all alike (most often all empty) changes
+// nothing, and is skipped before the costly settling.
+bool SlideChangesNothing(const Board& board, PuzzleMove move) {
+  if (move.kind != MoveKind::SlideLeft && move.kind != MoveKind::SlideRight) return false;
+  for (int x = 1; x < BoardSize; ++x)
+    if (board.at(x, move.row) != board.at(0, move.row)) return false;
+  return true;
+}
+
 std::vector<PuzzleMove> PathTo(const std::vector<Node>& nodes, uint32_t index) {
   std::vector<PuzzleMove> moves;
   for (; nodes[index].parent != NoParent; index = nodes[index].parent) moves.insert(moves.begin(), nodes[index].move);
@@ -185,6 +194,7 @@ class DeepSearch {
     };
     std::vector<Child> children;
     for (PuzzleMove move : AllPuzzleMoves()) {
+      if (SlideChangesNothing(board, move)) continue;
       Board next = board;
       ApplyPuzzleMove(next, marks_, move);
       if (next == board) continue;
@@ -271,6 +281,7 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
       if (nodes[index].stranded) continue;
       const Board board = Unpack(nodes[index].key);
       for (PuzzleMove move : AllPuzzleMoves()) {
+        if (SlideChangesNothing(board, move)) continue;
         Board next = board;
         ApplyPuzzleMove(next, marks, move);
         if (next == board) continue;
