@@ -189,6 +189,28 @@ TEST_F(Window, ViewsAndTheBoardTransformPutPixelsWhereTheGameExpects) {
   display->ResetView();
 }
 
+TEST_F(Window, FullScreenScalesToTheDesktopAndMapsThePointerBack) {
+  display.reset();
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  if (desktop.w != 1280 || desktop.h != 1024) GTEST_SKIP() << "made for a 1280 x 1024 screen";
+  display = std::make_unique<KDisplay>();
+  ASSERT_TRUE(display->Create(kWidth, kHeight, 16, false, "Rotarix full screen"));
+  display->Flip(false);
+  // 640 x 480 doubled is 1280 x 960, with bars of 32 pixels above and below.
+  struct Case {
+    int screenX, screenY, logicalX, logicalY;
+  };
+  const Case cases[] = {{200, 132, 100, 50}, {0, 32, 0, 0}, {1279, 991, 639, 479}, {640, 5, 320, 0}};
+  for (const Case& c : cases) {
+    SDL_WarpMouseGlobal(c.screenX, c.screenY);
+    // The move reaches the kit through the window's events.
+    for (int i = 0; i < 50 && KControls::MouseX() != c.logicalX; ++i) KClock::Wait(10, true);
+    EXPECT_EQ(KControls::MouseX(), c.logicalX) << c.screenX << "," << c.screenY;
+    EXPECT_EQ(KControls::MouseY(), c.logicalY) << c.screenX << "," << c.screenY;
+  }
+}
+
 TEST_F(Window, ClosingAndQuitting) {
   EXPECT_FALSE(display->IsClosed());
   SDL_Event close{};
