@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The game's own score client against the real score server. A won
+# time-attack game (the game at average difficulty with 6:55 left, put on
+# the board by a small driver built from the game's libraries and the real
+# kit) ends in the end-of-game box; the server on the build's
+# ScoreServiceHost judges and stores the result:
+#   1. an empty table: the server answers "yes", the name typed with xdotool
+#      is submitted after Enter and the scores page shows it with 6:55;
+#   2. a full table of better results: the server answers "no", the box is
+#      the notice, and the table stays as it was.
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+source "$(dirname "$0")/game_common.sh"
+
+command -v ninja >/dev/null || e2e_fail "the driver is built from a Ninja build's commands; no ninja"
+SERVER="$E2E_BUILD/rotarix-score-server"
+[ -x "$SERVER" ] || e2e_fail "no score server at $SERVER"
+
+host_port=$(sed -n 's/.*ScoreServiceHost = "\([^"]*\)".*/\1/p' "$E2E_BUILD/generated/common/build_settings.h")
+SERVICE_HOST=${host_port%%:*}
+SERVICE_PORT=${host_port##*:}
+[ "$SERVICE_HOST" = 127.0.0.1 ] || e2e_fail "the build's score service is $host_port, not on 127.0.0.1"
+[ "$SERVICE_PORT" != "$host_port" ] || SERVICE_PORT=80
+BASE="http://127.0.0.1:$SERVICE_PORT/highscores/rotarix"
+DB="$E2E_TMP/scores.db"
+
+build_driver() {
+  cat >"$E2E_TMP/end_of_game_driver.cpp" <<'CPP'
+// Starts the game, enters a time-attack game at average difficulty and
+// replaces its board with one that is already won, with 6:55 on the clock.
+#include "game/app/assets.h"
+#include "game/app/game_state.h"
+#include "game/app/main_loop.h"
+
+int main() {
+  if (!StartUpGame()) return 0;
+  GameState& game = Game();
+  game.session.mode = GameMode::TimeAttack;
+  game.session.difficulty = Difficulty::Average;
+  game.screen = ScreenState::Playing;
+  EnterScreen();
+  for (int frame = 0; frame < 40 && RunOneFrame(); ++frame) {
+  }
+  Board won;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y) won.at(x, y) = CellCode::Empty;
+  for (int x = 0; x < BoardSize; ++x) won.at(x, 8) = static_cast<Cell>(x % 8 + 1);
+  for (int x = 0; x < 7; ++x) won.at(x, 7) = static_cast<Cell>(x + 2);
+  game.board = won;
+  game.anim = BoardAnimation{};
+  game.session.timeLeft = 415;
+  bool running = true;
+  while (running && !game.session.gameOver) running = RunOneFrame();
+  for (int frame = 0; running && frame < 30; ++frame) running = RunOneFrame();
+  ShutDownGame();
+  return 0;
+}
+CPP
+  local commands compile link
+  commands=$(ninja -C "$E2E_BUILD" -t commands game) || e2e_fail "no build commands for game"
+  compile=$(grep -- '-c .*/game/main.cpp$' <<<"$commands" | head -n 1)
+  link=$(grep -- ' -o game ' <<<"$commands" | tail -n 1)
+  [ -n "$compile" ] && [ -n "$link" ] || e2e_fail "cannot find the game's compile and link commands"
+  compile=${compile/-c *\/game\/main.cpp/-c $E2E_TMP/end_of_game_driver.cpp}
+  compile=$(sed -E 's/ -o [^ ]*main\.cpp\.o/ -o DRIVER_OBJECT/; s/ -MD -MT [^ ]* -MF [^ ]*//' <<<"$compile")
+  compile=${compile/DRIVER_OBJECT/$E2E_TMP/driver.o}
+  link=${link#: && }
+  link=${link% && :}
+  link=$(sed -E "s# [^ ]*game\.dir/main\.cpp\.o# $E2E_TMP/driver.o#" <<<"$link")
+  link=${link/ -o game / -o $GAME_INSTALL/end_of_game_driver }
+  (cd "$E2E_BUILD" && eval "$compile" && eval "$link") >"$E2E_TMP/driver_build.log" 2>&1 ||
+    e2e_fail "cannot build the driver: $(tail -n 20 "$E2E_TMP/driver_build.log")"
+}
+
+start_server() {
+  e2e_start "$SERVER" --port "$SERVICE_PORT" --db "$DB" --submissions-per-minute 0
+  SERVER_PID=$E2E_PID
+  e2e_wait_for 15 grep -q "^listening" "$E2E_TMP/rotarix-score-server.log" ||
+    e2e_fail "the score server did not start on port $SERVICE_PORT: $(e2e_output "$SERVER")"
+}
+
+start_driver() {
+  e2e_start "$GAME_INSTALL/end_of_game_driver"
+  GAME_PID=$E2E_PID
+  GAME_WID=$(e2e_wait_window "$GAME_PID" 60) ||
+    e2e_fail "the driver opened no window: $(e2e_output "$GAME_INSTALL/end_of_game_driver")"
+}
+
+# The rows of one table on the scores page, as "NAME|RESULT" lines.
+table_rows() {
+  curl -s --max-time 5 "$BASE/" | awk -v title="$1" '
+    /<h2>/ { inside = index($0, title) > 0 }
+    inside && /<td class="name">/ {
+      match($0, /<td class="name">[^<]*<\/td><td class="result">[^<]*</)
+      row = substr($0, RSTART, RLENGTH)
+      gsub(/<td class="name">|<\/td><td class="result">|<$/, "|", row)
+      print substr(row, 2, length(row) - 2)
+    }'
+}
+
+# The box's middle piece (play2.tga from (386, 395) at x 240, 300, ...; y 192).
+BOX_POINTS=(250 200 play2.tga 396 403 450 285 play2.tga 416 488)
+
+game_install
+e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed
+build_driver
+e2e_log "driver built"
+start_server
+
+# 1. An empty table: the result qualifies, the typed name is stored.
+[ "$(curl -s --max-time 5 "$BASE/ishighscore.php?gamename=taaverage&submtdscore=415")" = yes ] ||
+  e2e_fail "the server does not take 415 into an empty table"
+start_driver
+e2e_move "$GAME_WID" 600 460
+wait_shows 60 box_opened "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
+e2e_key "$GAME_WID" a n n space l e e || e2e_fail "cannot type"
+sleep 0.5
+e2e_key "$GAME_WID" Return || e2e_fail "cannot press Enter"
+e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the box"
+rows=$(table_rows "Time attack <span>&middot; Average")
+e2e_log "time attack, average: $(tr '\n' ' ' <<<"$rows")"
+[ "$rows" = "ANN LEE|6:55" ] || e2e_fail "the scores page does not show ANN LEE with 6:55"
+curl -s --max-time 5 "$BASE/" >"$E2E_SHOTS/scores_page.html"
+
+# 2. A full table of better results: the server says no; nothing is stored.
+for i in $(seq 1 50); do
+  curl -s --max-time 5 -o /dev/null "$BASE/scoresubmitter.php?name=BETTER&score=$(( 500 + i ))&computer=M&gamename=taaverage"
+done
+before=$(table_rows "Time attack <span>&middot; Average")
+[ "$(grep -c '^BETTER|' <<<"$before")" = 50 ] || e2e_fail "the table did not fill with better results"
+start_driver
+e2e_move "$GAME_WID" 600 460
+wait_shows 60 notice_box "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box after a result that does not qualify"
+e2e_click "$GAME_WID" 400 300 || e2e_fail "cannot click"
+e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the notice"
+[ "$(table_rows "Time attack <span>&middot; Average")" = "$before" ] || e2e_fail "the full table changed"
+e2e_log "done; screenshots in $E2E_SHOTS"
