@@ -7,6 +7,7 @@
 namespace {
 
 constexpr const char* ScoresPath = "/highscores/rotarix/";
+constexpr std::size_t WorkerThreads = 32;
 
 void Send(httplib::Response& response, const ServiceReply& reply) {
   response.status = reply.status;
@@ -28,7 +29,14 @@ void InstallScoreRoutes(httplib::Server& server, ScoreStore& store, SubmissionRa
   server.set_read_timeout(5);
   server.set_write_timeout(5);
   server.set_keep_alive_max_count(100);
-  server.set_keep_alive_timeout(5);
+  server.set_keep_alive_timeout(2);
+  // Answers are one small write: send them at once rather than wait for the
+  // client's acknowledgement of the previous packet.
+  server.set_tcp_nodelay(true);
+  // A worker serves one connection at a time for as long as it is kept
+  // alive, so keep enough of them that a few idle browsers cannot block the
+  // game's requests.
+  server.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
 
   server.Get(R"(/highscores/rotarix/ishighscore\.php)", [&store](const httplib::Request& request,
                                                                   httplib::Response& response) {
