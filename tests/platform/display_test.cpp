@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <memory>
 
 #include "game/board/board_transform.h"
@@ -208,6 +211,41 @@ TEST_F(Window, FullScreenScalesToTheDesktopAndMapsThePointerBack) {
     for (int i = 0; i < 50 && KControls::MouseX() != c.logicalX; ++i) KClock::Wait(10, true);
     EXPECT_EQ(KControls::MouseX(), c.logicalX) << c.screenX << "," << c.screenY;
     EXPECT_EQ(KControls::MouseY(), c.logicalY) << c.screenX << "," << c.screenY;
+  }
+}
+
+// A window event as the window system would send it.
+void SendWindowEvent(SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(what);
+  SDL_PushEvent(&event);
+}
+
+TEST_F(Window, WaitsWhileInTheBackgroundUntilBroughtBackOrClosed) {
+  // The window's own start-up events first.
+  for (int i = 0; i < 5; ++i) display->Flip(false);
+
+  struct Case {
+    SDL_WindowEventID ending;
+    bool closedAfter;
+  };
+  for (const Case& c : {Case{SDL_WINDOWEVENT_FOCUS_GAINED, false}, Case{SDL_WINDOWEVENT_CLOSE, true}}) {
+    SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    // After a wake-up from another thread SDL may hold an event back for one
+    // poll: pump a few times so the loss of focus is surely seen first.
+    for (int i = 0; i < 10; ++i) display->PumpMessages();
+    std::atomic<bool> ended{false};
+    std::thread player([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ended = true;
+      SendWindowEvent(c.ending);
+    });
+    display->Flip(true);
+    // Flip came back only after the event that ends the wait was sent.
+    EXPECT_TRUE(ended);
+    player.join();
+    EXPECT_EQ(display->IsClosed(), c.closedAfter);
   }
 }
 
