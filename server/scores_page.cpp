@@ -26,7 +26,7 @@ constexpr std::string_view PageHead = R"(<!DOCTYPE html>
   section.points h2 { background: #2f7d5b; }
   section h2 span { font-weight: normal; opacity: .85; }
   table { width: 100%; border-collapse: collapse; font-size: 13px; }
-  th { text-align: left; padding: 6px 10px; background: #eef1f5; color: #4a5568; font-weight: 600; }
+  th { text-align: left; white-space: nowrap; padding: 6px 10px; background: #eef1f5; color: #4a5568; font-weight: 600; }
   td { padding: 5px 10px; border-top: 1px solid #edf0f3; }
   tr:nth-child(even) td { background: #f7f9fb; }
   td.rank, th.rank { width: 2.5em; text-align: right; color: #6b7280; }

@@ -122,6 +122,13 @@ rows=$(table_rows "Time attack <span>&middot; Average")
 e2e_log "time attack, average: $(tr '\n' ' ' <<<"$rows")"
 [ "$rows" = "ANN LEE|6:55" ] || e2e_fail "the scores page does not show ANN LEE with 6:55"
 curl -s --max-time 5 "$BASE/" >"$E2E_SHOTS/scores_page.html"
+# Where a browser is installed, keep a picture of the page as players see it.
+if command -v chromium >/dev/null; then
+  timeout 60 chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
+    --disable-component-update --disable-sync --no-first-run --user-data-dir="$E2E_TMP/chromium" \
+    --screenshot="$E2E_SHOTS/scores_page.png" --window-size=1024,900 "$BASE/" >"$E2E_TMP/chromium.log" 2>&1 ||
+    e2e_log "no browser picture of the page: $(tail -n 3 "$E2E_TMP/chromium.log")"
+fi
 
 # 2. A full table of better results: the server says no; nothing is stored.
 for i in $(seq 1 50); do
