@@ -272,7 +272,7 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   impl_->context = SDL_GL_CreateContext(impl_->window);
   if (!impl_->context) {
     std::fprintf(stderr, "OpenGL: %s\n", SDL_GetError());
-    ShowOpenGlFailure("OpenGL 2.1 is not available on this computer.");
+    ShowOpenGlFailure("Could not initialize openGL");
     DestroyWindow(*impl_);
     return false;
   }
@@ -281,7 +281,7 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   // keeps its own minimum either way.
   SDL_GL_SetSwapInterval(1);
   if (!MakeFrameTargets(*impl_)) {
-    ShowOpenGlFailure("This OpenGL driver cannot draw into textures (framebuffer objects).");
+    ShowOpenGlFailure("Could not initialize openGL render targets");
     DestroyWindow(*impl_);
     return false;
   }
