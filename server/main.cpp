@@ -1,6 +1,8 @@
 // rotarix-score-server: hosts the online high scores of Rotarix.
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -66,18 +68,23 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::thread stopper([&server, stopSignals] {
+  std::atomic<bool> listening = true;
+  std::thread stopper([&server, &listening, stopSignals] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    server.stop();
+    // stop() only ends a server that has started running: a signal in the
+    // first moments is repeated until the server has ended.
+    while (listening) {
+      server.stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   });
   std::printf("listening on %s:%d\n", options.listenAddress.c_str(), port);
   std::fflush(stdout);
   const bool served = server.listen_after_bind();
-  if (stopper.joinable()) {
-    // The server may have ended on its own; wake the waiting thread.
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
-  }
+  listening = false;
+  // The server may have ended on its own, with the thread still waiting.
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
   return served ? 0 : 1;
 }

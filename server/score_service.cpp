@@ -64,7 +64,6 @@ ServiceReply AnswerSubmission(ScoreStore& store, SubmissionRateLimiter& limiter,
   if (!name) return BadRequest("name must be given once");
   if (!IsValidPlayerName(*name))
     return BadRequest("a name is 1 to 31 of the capital letters A to Z and spaces");
-  if (query.count("computer") > 1) return BadRequest("computer must be given at most once");
   if (!limiter.Allow(context.clientAddress, context.now))
     return Text(429, "too many submissions from this address; please wait a minute\n");
   switch (store.Submit(read.table->gameName, *name, read.result, context.secondsSince1970)) {

@@ -33,7 +33,7 @@ struct SubmissionContext {
 // scoresubmitter.php?name=…&score=…&computer=…&gamename=…: checks every
 // value again and stores a qualifying result. 400 for a bad value and 429
 // over the rate limit, with nothing stored; "computer" is accepted with any
-// value and not used.
+// value (or none) and not used.
 ServiceReply AnswerSubmission(ScoreStore& store, SubmissionRateLimiter& limiter, const QueryParams& query,
                               const SubmissionContext& context);
 

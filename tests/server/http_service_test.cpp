@@ -136,7 +136,6 @@ TEST_F(HttpServiceTest, RefusesEveryBadValueAndStoresNothing) {
       {"encoded HTML", "name=%3CB%3EANN%3C%2FB%3E&score=10&computer=M&gamename=tseasy"},
       {"encoded quote", "name=O%27NEIL&score=10&computer=M&gamename=tseasy"},
       {"UTF-8 letter", "name=%C3%84RGER&score=10&computer=M&gamename=tseasy"},
-      {"computer twice", "name=ANN&score=10&computer=M&computer=X&gamename=tseasy"},
   };
   for (const Case& c : cases) {
     const Answer answer = Get(std::string(Base) + "scoresubmitter.php?" + c.query);
@@ -158,8 +157,10 @@ TEST_F(HttpServiceTest, IgnoresUnknownParametersAndTheComputersValue) {
   EXPECT_EQ(Get(std::string(Base) + "scoresubmitter.php?name=ANN&score=10&gamename=tseasy").body, "stored\n");
   EXPECT_EQ(Get(std::string(Base) + "scoresubmitter.php?name=BOB&score=20&computer=PC&gamename=tseasy&x=%3C").body,
             "stored\n");
+  EXPECT_EQ(Get(std::string(Base) + "scoresubmitter.php?name=CY&score=30&computer=&computer=M&gamename=tseasy").body,
+            "stored\n");
   EXPECT_EQ(Get(std::string(Base) + "ishighscore.php?gamename=tseasy&submtdscore=5&lang=en").body, "yes");
-  EXPECT_EQ(store->Table("tseasy")->size(), 2u);
+  EXPECT_EQ(store->Table("tseasy")->size(), 3u);
 }
 
 TEST_F(HttpServiceTest, ANonQualifyingSubmissionStoresNothing) {

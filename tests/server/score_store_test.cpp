@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -112,7 +113,18 @@ TEST_F(ScoreStoreTest, AReopenedFileHoldsTheSameTables) {
 
 TEST_F(ScoreStoreTest, ConcurrentSubmissionsNeverOverfillATable) {
   // Eight writers race for the same table; each submission tests and writes
-  // in one step, so the table ends with exactly the 50 best.
+  // in one step, so the table ends with exactly the 50 best. A reader
+  // meanwhile never sees more than 50 entries or entries out of order.
+  std::atomic<bool> writing = true;
+  std::atomic<int> badReads = 0;
+  std::thread reader([&] {
+    while (writing) {
+      const std::vector<ScoreEntry> table = store->Table("tseasy").value_or(std::vector<ScoreEntry>(99));
+      bool sorted = true;
+      for (std::size_t i = 1; i < table.size(); ++i) sorted = sorted && table[i - 1].result >= table[i].result;
+      if (table.size() > static_cast<std::size_t>(ScoreTableSize) || !sorted) ++badReads;
+    }
+  });
   std::vector<std::thread> writers;
   for (int writer = 0; writer < 8; ++writer) {
     writers.emplace_back([this, writer] {
@@ -120,6 +132,9 @@ TEST_F(ScoreStoreTest, ConcurrentSubmissionsNeverOverfillATable) {
     });
   }
   for (std::thread& writer : writers) writer.join();
+  writing = false;
+  reader.join();
+  EXPECT_EQ(badReads, 0);
   const std::vector<std::int64_t> results = Results("tseasy");
   ASSERT_EQ(results.size(), static_cast<std::size_t>(ScoreTableSize));
   EXPECT_EQ(results.front(), 159);
