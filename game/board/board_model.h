@@ -52,6 +52,9 @@ struct GameSession {
   int16_t movesLeft = 0;
   bool gameOver = false;
   bool boardReady = false;
+  // The current puzzle level could not be read: its empty board is not a
+  // cleared level. Set by the level reader, cleared by every new game.
+  bool levelUnreadable = false;
 };
 
 // The one animation record of the run.

@@ -16,6 +16,7 @@ void StartGame() {
   game.anim.slideLeftRow = -1;
   game.anim.slideRightRow = -1;
   session.gameOver = false;
+  session.levelUnreadable = false;
   session.ballsLeft = static_cast<int16_t>(BallsPerDifficulty * DifficultyNumber(session.difficulty));
 
   switch (session.mode) {

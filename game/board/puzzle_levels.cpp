@@ -10,10 +10,6 @@
 
 namespace {
 
-// Moves left after a level that could not be read: no move is possible, and
-// the empty board it leaves is not taken for a cleared level.
-constexpr int16_t UnreadableLevelMoves = -1;
-
 bool ReadWholeFile(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
@@ -28,8 +24,11 @@ void FailLevel(const std::string& path, const std::string& why) {
   GameState& game = Game();
   const std::string text = "could not read this puzzle level: " + why;
   KFiles::MessageBox(path.c_str(), text.c_str());
+  // No move is possible, and the empty board left behind must not count as a
+  // cleared level: the game is over on this level until a restart.
   game.session.gameOver = true;
-  game.session.movesLeft = UnreadableLevelMoves;
+  game.session.movesLeft = 0;
+  game.session.levelUnreadable = true;
 }
 
 void DrawMessageBox(KGraphic& sheet) {
@@ -54,7 +53,7 @@ bool ClosingScreenDismissed(const KDisplay* display) {
 
 bool PuzzleLevelUnreadable() {
   const GameSession& session = Game().session;
-  return session.mode == GameMode::Puzzle && session.movesLeft == UnreadableLevelMoves;
+  return session.mode == GameMode::Puzzle && session.levelUnreadable;
 }
 
 void LoadPuzzleLevel() {
