@@ -10,8 +10,11 @@
 #include <span>
 #include <string>
 
+#include <unistd.h>
+
 #include "common/glyph_layout.h"
 #include "platform/image_decode.h"
+
 #include "tools/art/main_menu.h"
 #include "tools/art/pictures.h"
 
@@ -27,7 +30,9 @@ struct Pixel {
 class FontPicturesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(fs::temp_directory_path() / "font_pictures_test");
+    // One folder per process: test programs run side by side must not share it.
+    dir_ = new fs::path(fs::temp_directory_path() /
+                        ("font_pictures_test-" + std::to_string(getpid())));
     fs::remove_all(*dir_);
     menu_ = new Picture(PaintMenuFontPicture());
     panel_ = new Picture(PaintPanelFontPicture());
@@ -38,6 +43,9 @@ class FontPicturesTest : public ::testing::Test {
     menuPixels_ = new DecodedPicture(DecodePictureFile((*dir_ / "gfx/font2.jpg").string()));
     panelPixels_ = new DecodedPicture(DecodePictureFile((*dir_ / "gfx/font.tga").string()));
     buttonPixels_ = new DecodedPicture(DecodePictureFile((*dir_ / "gfx/menu.jpg").string()));
+    for (const DecodedPicture* picture : {menuPixels_, panelPixels_, buttonPixels_}) {
+      ASSERT_TRUE(picture->Ok()) << picture->error;
+    }
   }
   static void TearDownTestSuite() {
     delete menu_;
