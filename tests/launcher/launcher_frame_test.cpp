@@ -95,7 +95,8 @@ TEST_F(LauncherTest, OneClickFlipsABoxOnceHoweverLongItIsHeld) {
   ASSERT_TRUE(Click(P::FullScreenX, P::FullScreenY, 5000));
   // Nothing was drawn while the button was held.
   EXPECT_EQ(FakeKit::GetLog().flips, flips + 1);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame(P::FullScreenX, P::FullScreenY));
+  // The following frames see the button as the press left it: up, on the box.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(RunLauncherFrame(state));
   EXPECT_EQ(state.prefs.windowed, 1);
   EXPECT_EQ(FakeKit::SoundCount("snd/tik.ogg"), 1);
   // The next press is the next click.
@@ -118,8 +119,8 @@ TEST_F(LauncherTest, DraggingAcrossBothBoxesFlipsOnlyTheFirst) {
   FakeKit::SetInput(onFullScreen);
   FakeKit::QueueInputs({onFullScreen, onFullScreen, onOnline, onOnline, onOnline,
                         releasedOnOnline});
-  ASSERT_TRUE(RunLauncherFrame(state));
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame(P::OnlineX, P::OnlineY));
+  // Enough frames to use up the script, whatever the first one left of it.
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(RunLauncherFrame(state));
   EXPECT_EQ(state.prefs.windowed, 1);
   EXPECT_EQ(state.prefs.online, 0);
 }
