@@ -126,6 +126,27 @@ TEST_F(SettleAgreement, InstantSettlingEndsWithTheBoardTheFramesEndWith) {
   }
 }
 
+// The solver counts colours again only after a clearing, so the number of
+// clearings SettleBoard reports must be exact: 0 whenever no ball left.
+TEST(SettleBoard, ReportsHowManyTimesLinesWereCleared) {
+  struct Case {
+    const char* name;
+    BoardRows rows;
+    int clearings;
+  };
+  const std::vector<Case> cases = {
+      {"at rest", {".........", ".........", ".........", ".........", ".........", ".........", ".........", "1........", "12.21.2.."}, 0},
+      {"balls fall, no line", {".........", ".........", ".........", "3........", ".........", ".........", ".........", ".........", "12.21.2.."}, 0},
+      {"one line", {".........", ".........", ".........", ".........", ".........", ".........", ".........", "4........", "111.2...."}, 1},
+      {"a cascade", {".........", ".........", ".........", ".........", ".........", ".........", ".........", ".22......", "2111....."}, 2},
+  };
+  for (const Case& c : cases) {
+    Board board = BoardFromRows(c.rows);
+    MarkGrid marks;
+    EXPECT_EQ(SettleBoard(board, marks), c.clearings) << c.name;
+  }
+}
+
 class ShippedLevels : public BoardFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ShippedLevels, AreClearedWithinTheirMovesAndNotInFewer) {

@@ -45,10 +45,29 @@ int ScanRuns(const Board& board, int x, int y, int dx, int dy, MarkGrid& marks, 
   return detections;
 }
 
+// Whether any three neighbours in a column or a row hold the same value that
+// is not empty. Most boards between two moves hold no line at all, and this
+// branch-free look is far cheaper than walking the runs.
+bool HasRunOfThree(const Board& board) {
+  bool found = false;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y + 2 < BoardSize; ++y) {
+      const Cell value = board.cells[x][y];
+      found |= (value != CellCode::Empty) & (value == board.cells[x][y + 1]) & (value == board.cells[x][y + 2]);
+    }
+  for (int x = 0; x + 2 < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y) {
+      const Cell value = board.cells[x][y];
+      found |= (value != CellCode::Empty) & (value == board.cells[x + 1][y]) & (value == board.cells[x + 2][y]);
+    }
+  return found;
+}
+
 }  // namespace
 
 int ScanForLines(const Board& board, MarkGrid& marks, GameSession& session) {
   marks = MarkGrid{};
+  if (!HasRunOfThree(board)) return 0;
   int detections = 0;
   for (int x = 0; x < BoardSize; ++x) detections += ScanRuns(board, x, 0, 0, 1, marks, session);
   for (int y = 0; y < BoardSize; ++y) detections += ScanRuns(board, 0, y, 1, 0, marks, session);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
-#include <cstring>
 
 #include "game/board/rules/colour_counts.h"
 #include "game/board/rules/rotation.h"
@@ -30,20 +28,23 @@ bool Packable(const Board& board) {
   return true;
 }
 
+// The board is walked in its own memory order, column by column, sixteen
+// cells to a key word.
 PositionKey Pack(const Board& board) {
   PositionKey key{};
-  for (int i = 0; i < CellTotal; ++i) {
-    const uint64_t nibble = static_cast<uint64_t>(board.at(i / BoardSize, i % BoardSize) + PackOffset);
-    key[i / 16] |= nibble << (4 * (i % 16));
-  }
+  unsigned i = 0;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y, ++i)
+      key[i / 16] |= static_cast<uint64_t>(board.cells[x][y] + PackOffset) << (4 * (i % 16));
   return key;
 }
 
 Board Unpack(const PositionKey& key) {
   Board board;
-  for (int i = 0; i < CellTotal; ++i)
-    board.at(i / BoardSize, i % BoardSize) =
-        static_cast<Cell>(((key[i / 16] >> (4 * (i % 16))) & 15u) - PackOffset);
+  unsigned i = 0;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y, ++i)
+      board.cells[x][y] = static_cast<Cell>(((key[i / 16] >> (4 * (i % 16))) & 15u) - PackOffset);
   return board;
 }
 
@@ -56,55 +57,63 @@ uint64_t HashKey(const PositionKey& key) {
   return hash ^ (hash >> 31);
 }
 
+// How a stored position was reached; its key lives in the PositionTable under
+// the same index.
 struct Node {
-  PositionKey key;
   uint32_t parent;
   PuzzleMove move;
   bool stranded = false;  // stored so it is not reached again, never expanded
 };
 
-// Open addressing over node indices; grows at half load.
+// Every distinct position stored once, numbered in the order they came.
+// Open addressing that grows at half load; each slot keeps the upper half of
+// its key's hash, so a probe only reads a stored key when that half matches.
 class PositionTable {
  public:
-  explicit PositionTable(const std::vector<Node>& nodes) : nodes_(nodes), slots_(1 << 16, NoParent) {}
+  static constexpr uint32_t Missing = UINT32_MAX;
 
-  // Returns false when the key is already stored; otherwise records index.
-  bool Insert(const PositionKey& key, uint32_t index) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    size_t slot = HashKey(key) & (slots_.size() - 1);
-    while (slots_[slot] != NoParent) {
-      if (nodes_[slots_[slot]].key == key) return false;
-      slot = (slot + 1) & (slots_.size() - 1);
-    }
-    slots_[slot] = index;
-    ++count_;
-    return true;
+  PositionTable() : slots_(1 << 12) {}
+
+  uint32_t Find(const PositionKey& key, uint64_t hash) const {
+    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
+    for (size_t slot = hash & Mask(); slots_[slot].index != Missing; slot = (slot + 1) & Mask())
+      if (slots_[slot].tag == tag && keys_[slots_[slot].index] == key) return slots_[slot].index;
+    return Missing;
   }
 
-  std::optional<uint32_t> Find(const PositionKey& key) const {
-    size_t slot = HashKey(key) & (slots_.size() - 1);
-    while (slots_[slot] != NoParent) {
-      if (nodes_[slots_[slot]].key == key) return slots_[slot];
-      slot = (slot + 1) & (slots_.size() - 1);
-    }
-    return std::nullopt;
+  // Stores a key that Find did not find; returns its number.
+  uint32_t Add(const PositionKey& key, uint64_t hash) {
+    if ((keys_.size() + 1) * 2 > slots_.size()) Grow();
+    const uint32_t index = static_cast<uint32_t>(keys_.size());
+    keys_.push_back(key);
+    Place(hash, index);
+    return index;
   }
+
+  const PositionKey& Key(uint32_t index) const { return keys_[index]; }
+  size_t Size() const { return keys_.size(); }
 
  private:
-  void Grow() {
-    std::vector<uint32_t> old(slots_.size() * 2, NoParent);
-    old.swap(slots_);
-    for (uint32_t index : old) {
-      if (index == NoParent) continue;
-      size_t slot = HashKey(nodes_[index].key) & (slots_.size() - 1);
-      while (slots_[slot] != NoParent) slot = (slot + 1) & (slots_.size() - 1);
-      slots_[slot] = index;
-    }
+  struct Slot {
+    uint32_t tag = 0;
+    uint32_t index = Missing;
+  };
+
+  size_t Mask() const { return slots_.size() - 1; }
+
+  void Place(uint64_t hash, uint32_t index) {
+    size_t slot = hash & Mask();
+    while (slots_[slot].index != Missing) slot = (slot + 1) & Mask();
+    slots_[slot] = {static_cast<uint32_t>(hash >> 32), index};
   }
 
-  const std::vector<Node>& nodes_;
-  std::vector<uint32_t> slots_;
-  size_t count_ = 0;
+  void Grow() {
+    slots_.assign(slots_.size() * 2, Slot{});
+    for (uint32_t index = 0; index < keys_.size(); ++index) Place(HashKey(keys_[index]), index);
+  }
+
+  std::vector<PositionKey> keys_;
+  std::vector<Slot> slots_;
 };
 
 // A colour with one or two balls can never be cleared when no balls drop in.
@@ -164,15 +173,48 @@ const std::vector<PuzzleMove>& AllPuzzleMoves() {
 
 bool IsCleared(const Board& board) { return AllColoursBelow(CountColours(board), 1); }
 
-void ApplyPuzzleMove(Board& board, MarkGrid& marks, PuzzleMove move) {
+namespace {
+
+// Makes the move and settles; returns how many times lines were cleared.
+int MoveAndSettle(Board& board, MarkGrid& marks, PuzzleMove move) {
   switch (move.kind) {
     case MoveKind::SlideLeft: SlideRowLeft(board, move.row); break;
     case MoveKind::SlideRight: SlideRowRight(board, move.row); break;
     case MoveKind::SpinClockwise: RotateBoard(board, marks, SpinKind::Clockwise); break;
     case MoveKind::SpinCounterClockwise: RotateBoard(board, marks, SpinKind::CounterClockwise); break;
   }
-  SettleBoard(board, marks);
+  return SettleBoard(board, marks);
 }
+
+int BallCount(const ColourCounts& counts) {
+  int balls = 0;
+  for (int count : counts) balls += count;
+  return balls;
+}
+
+// One move from a position that is not cleared, holding `balls` balls and
+// `stranded` as its colour counts say. Only a clearing changes the counts, so
+// they are counted only then.
+struct MoveOutcome {
+  Board board;
+  bool cleared = false;   // the level is complete
+  bool stranded = false;  // some colour can no longer be cleared
+  int balls = 0;
+};
+
+MoveOutcome TryMove(const Board& board, int balls, bool stranded, MarkGrid& marks, PuzzleMove move) {
+  MoveOutcome outcome{board, false, stranded, balls};
+  if (MoveAndSettle(outcome.board, marks, move) == 0) return outcome;
+  const ColourCounts counts = CountColours(outcome.board);
+  outcome.cleared = AllColoursBelow(counts, 1);
+  outcome.stranded = HasStrandedColour(counts);
+  outcome.balls = BallCount(counts);
+  return outcome;
+}
+
+}  // namespace
+
+void ApplyPuzzleMove(Board& board, MarkGrid& marks, PuzzleMove move) { MoveAndSettle(board, marks, move); }
 
 namespace {
 
@@ -182,52 +224,58 @@ namespace {
 // position met again with no more moves left than before is skipped.
 class DeepSearch {
  public:
-  DeepSearch(const std::vector<Node>& nodes, const PositionTable& table, size_t searchedEnd, int64_t budget)
-      : nodes_(nodes), table_(table), searchedEnd_(searchedEnd), budget_(budget) {}
+  DeepSearch(const PositionTable& table, size_t searchedEnd, int64_t budget)
+      : table_(table), searchedEnd_(searchedEnd), budget_(budget) {}
 
   // Appends the moves of a solution of at most `remaining` moves, in reverse.
-  bool Solve(const Board& board, int remaining, std::vector<PuzzleMove>& reversed) {
+  bool Solve(const Board& board, const PositionKey& key, int balls, int remaining,
+             std::vector<PuzzleMove>& reversed) {
     struct Child {
       Board board;
+      PositionKey key;
       PuzzleMove move;
       int balls;
     };
     std::vector<Child> children;
+    children.reserve(AllPuzzleMoves().size());
     for (PuzzleMove move : AllPuzzleMoves()) {
       if (SlideChangesNothing(board, move)) continue;
-      Board next = board;
-      ApplyPuzzleMove(next, marks_, move);
-      if (next == board) continue;
-      const ColourCounts counts = CountColours(next);
-      if (AllColoursBelow(counts, 1)) {
+      const MoveOutcome next = TryMove(board, balls, false, marks_, move);
+      if (next.cleared) {
         reversed.push_back(move);
         return true;
       }
-      if (remaining == 1 || HasStrandedColour(counts)) continue;
-      int balls = 0;
-      for (int count : counts) balls += count;
-      children.push_back({next, move, balls});
+      if (remaining == 1 || next.stranded) continue;
+      const PositionKey nextKey = Pack(next.board);
+      if (nextKey == key) continue;  // the move changed nothing
+      children.push_back({next.board, nextKey, move, next.balls});
     }
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Child& a, const Child& b) { return a.balls < b.balls; });
-    for (const Child& child : children) {
-      const PositionKey key = Pack(child.board);
-      const std::optional<uint32_t> known = table_.Find(key);
-      if (known && *known < searchedEnd_) continue;
-      const uint64_t hash = HashKey(key);
-      const auto seen = visited_.find(hash);
-      if (seen != visited_.end()) {
-        if (seen->second >= remaining - 1) continue;
-        seen->second = static_cast<int8_t>(remaining - 1);
+    // Fewest balls first; moves with equal counts keep their order.
+    std::vector<uint8_t> order(children.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      size_t j = i;
+      for (; j > 0 && children[order[j - 1]].balls > children[i].balls; --j) order[j] = order[j - 1];
+      order[j] = static_cast<uint8_t>(i);
+    }
+    for (uint8_t i : order) {
+      const Child& child = children[i];
+      const uint64_t hash = HashKey(child.key);
+      const uint32_t known = table_.Find(child.key, hash);
+      if (known != PositionTable::Missing && known < searchedEnd_) continue;
+      const uint32_t seen = visited_.Find(child.key, hash);
+      if (seen != PositionTable::Missing) {
+        if (remainingAt_[seen] >= remaining - 1) continue;
+        remainingAt_[seen] = static_cast<int8_t>(remaining - 1);
       } else {
         if (budget_ <= 0) {
           cutShort_ = true;
           return false;
         }
         --budget_;
-        visited_.emplace(hash, static_cast<int8_t>(remaining - 1));
+        visited_.Add(child.key, hash);
+        remainingAt_.push_back(static_cast<int8_t>(remaining - 1));
       }
-      if (Solve(child.board, remaining - 1, reversed)) {
+      if (Solve(child.board, child.key, child.balls, remaining - 1, reversed)) {
         reversed.push_back(child.move);
         return true;
       }
@@ -237,16 +285,16 @@ class DeepSearch {
   }
 
   bool CutShort() const { return cutShort_; }
-  int64_t Visited() const { return static_cast<int64_t>(visited_.size()); }
+  int64_t Visited() const { return static_cast<int64_t>(visited_.Size()); }
 
  private:
-  const std::vector<Node>& nodes_;
   const PositionTable& table_;
   size_t searchedEnd_;
   int64_t budget_;
   bool cutShort_ = false;
   MarkGrid marks_;
-  std::unordered_map<uint64_t, int8_t> visited_;
+  PositionTable visited_;
+  std::vector<int8_t> remainingAt_;  // moves left when each visited position was last searched
 };
 
 }  // namespace
@@ -271,22 +319,25 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
   // shorter solution exists.
   const int64_t breadthLimit = std::max<int64_t>(1, positionLimit / 2);
   std::vector<Node> nodes;
-  PositionTable table(nodes);
-  nodes.push_back({Pack(settled), NoParent, {}, false});
-  table.Insert(nodes[0].key, 0);
+  PositionTable table;
+  const PositionKey startKey = Pack(settled);
+  table.Add(startKey, HashKey(startKey));
+  const ColourCounts startCounts = CountColours(settled);
+  // The start is searched even when a colour is stranded; its moves are not.
+  nodes.push_back({NoParent, {}, false});
+  const bool startStranded = HasStrandedColour(startCounts);
+  std::vector<int> balls = {BallCount(startCounts)};  // per stored position
   size_t layerBegin = 0, layerEnd = 1;
   bool breadthCut = false;
   for (int depth = 1; depth <= maxMoves && !breadthCut; ++depth) {
     for (size_t index = layerBegin; index < layerEnd && !breadthCut; ++index) {
       if (nodes[index].stranded) continue;
-      const Board board = Unpack(nodes[index].key);
+      const PositionKey key = table.Key(static_cast<uint32_t>(index));
+      const Board board = Unpack(key);
       for (PuzzleMove move : AllPuzzleMoves()) {
         if (SlideChangesNothing(board, move)) continue;
-        Board next = board;
-        ApplyPuzzleMove(next, marks, move);
-        if (next == board) continue;
-        const ColourCounts counts = CountColours(next);
-        if (AllColoursBelow(counts, 1)) {
+        const MoveOutcome next = TryMove(board, balls[index], index == 0 ? startStranded : false, marks, move);
+        if (next.cleared) {
           result.outcome = SolveOutcome::Solved;
           result.moves = PathTo(nodes, static_cast<uint32_t>(index));
           result.moves.push_back(move);
@@ -295,14 +346,17 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
           return result;
         }
         if (depth == maxMoves) continue;  // the last layer is only looked at
-        const PositionKey key = Pack(next);
-        if (table.Find(key)) continue;
+        const PositionKey nextKey = Pack(next.board);
+        if (nextKey == key) continue;  // the move changed nothing
+        const uint64_t hash = HashKey(nextKey);
+        if (table.Find(nextKey, hash) != PositionTable::Missing) continue;
         if (static_cast<int64_t>(nodes.size()) >= breadthLimit) {
           breadthCut = true;
           break;
         }
-        nodes.push_back({key, static_cast<uint32_t>(index), move, HasStrandedColour(counts)});
-        table.Insert(key, static_cast<uint32_t>(nodes.size() - 1));
+        nodes.push_back({static_cast<uint32_t>(index), move, next.stranded});
+        balls.push_back(next.balls);
+        table.Add(nextKey, hash);
       }
     }
     if (breadthCut) break;
@@ -322,18 +376,14 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
   std::vector<size_t> frontier;
   for (size_t index = layerBegin; index < layerEnd; ++index)
     if (!nodes[index].stranded) frontier.push_back(index);
-  std::vector<int> balls(nodes.size(), 0);
-  for (size_t index : frontier) {
-    const ColourCounts counts = CountColours(Unpack(nodes[index].key));
-    for (int count : counts) balls[index] += count;
-  }
   std::stable_sort(frontier.begin(), frontier.end(), [&](size_t a, size_t b) { return balls[a] < balls[b]; });
 
-  DeepSearch search(nodes, table, layerEnd, positionLimit - static_cast<int64_t>(nodes.size()));
+  DeepSearch search(table, layerEnd, positionLimit - static_cast<int64_t>(nodes.size()));
   const int remaining = maxMoves - result.depthSearched;
   for (size_t index : frontier) {
     std::vector<PuzzleMove> reversed;
-    if (search.Solve(Unpack(nodes[index].key), remaining, reversed)) {
+    const PositionKey& key = table.Key(static_cast<uint32_t>(index));
+    if (search.Solve(Unpack(key), key, balls[index], remaining, reversed)) {
       result.outcome = SolveOutcome::Solved;
       result.moves = PathTo(nodes, static_cast<uint32_t>(index));
       result.moves.insert(result.moves.end(), reversed.rbegin(), reversed.rend());

@@ -7,5 +7,6 @@
 // Lets every ball fall as far as it can, then clears the lines found, and
 // repeats until nothing falls and no line is left: the board the playing
 // screen comes to rest on when no balls drop in. `marks` is
-// scratch space.
-void SettleBoard(Board& board, MarkGrid& marks);
+// scratch space. Returns how many times lines were cleared: 0 means no ball
+// left the board, so its colour counts are unchanged.
+int SettleBoard(Board& board, MarkGrid& marks);
