@@ -14,6 +14,7 @@
 #include "game/board/rules/board_text.h"
 #include "game/board/rules/colour_counts.h"
 #include "game/board/rules/level_file.h"
+#include "game/board/rules/match_scan.h"
 #include "game/board/rules/puzzle_solver.h"
 #include "game/board/rules/random_fill.h"
 #include "game/board/rules/rotation.h"
@@ -124,6 +125,28 @@ TEST_F(SettleAgreement, InstantSettlingEndsWithTheBoardTheFramesEndWith) {
                                      << "frames:\n" << BoardToText(game().board) << "instant:\n"
                                      << BoardToText(settled);
   }
+}
+
+// Settling looks for any line before walking the runs: a line of three is
+// found wherever it lies, across or down, up to every edge of the board.
+TEST(SettleBoard, FindsALineOfThreeInEveryPlace) {
+  // Columns alternate 1 2 / 2 1 by row: no line anywhere, and full, so nothing falls.
+  Board lineFree;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y) lineFree.at(x, y) = static_cast<Cell>((x + y) % 2 + 1);
+  for (int across = 0; across <= 1; ++across)
+    for (int x = 0; x + (across ? 2 : 0) < BoardSize; ++x)
+      for (int y = 0; y + (across ? 0 : 2) < BoardSize; ++y) {
+        Board board = lineFree;
+        for (int k = 0; k < 3; ++k) board.at(x + (across ? k : 0), y + (across ? 0 : k)) = 5;
+        MarkGrid marks;
+        GameSession session;
+        ASSERT_EQ(ScanForLines(board, marks, session), 1) << (across ? "across" : "down") << " at " << x << "," << y;
+        EXPECT_EQ(marks.at(x + (across ? 2 : 0), y + (across ? 0 : 2)), -1);
+      }
+  MarkGrid marks;
+  GameSession session;
+  EXPECT_EQ(ScanForLines(lineFree, marks, session), 0);
 }
 
 // The solver counts colours again only after a clearing, so the number of

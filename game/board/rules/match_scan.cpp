@@ -1,5 +1,7 @@
 #include "game/board/rules/match_scan.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int16_t Marked = -1;
@@ -45,22 +47,43 @@ int ScanRuns(const Board& board, int x, int y, int dx, int dy, MarkGrid& marks, 
   return detections;
 }
 
+// Eight cells of one column, compared all at once.
+using EightCells = Cell __attribute__((vector_size(8 * sizeof(Cell))));
+
+// Rows firstRow..firstRow + 7 of column x (firstRow 0 or 1).
+EightCells EightRowsFrom(const Board& board, int x, int firstRow) {
+  EightCells cells;
+  std::memcpy(&cells, &board.cells[x][firstRow], sizeof cells);
+  return cells;
+}
+
+bool AnyLaneSet(EightCells lanes) {
+  unsigned __int128 bits;
+  std::memcpy(&bits, &lanes, sizeof bits);
+  return bits != 0;
+}
+
 // Whether any three neighbours in a column or a row hold the same value that
 // is not empty. Most boards between two moves hold no line at all, and this
-// branch-free look is far cheaper than walking the runs.
+// look, eight rows at a time, is far cheaper than walking the runs.
 bool HasRunOfThree(const Board& board) {
-  bool found = false;
-  for (int x = 0; x < BoardSize; ++x)
-    for (int y = 0; y + 2 < BoardSize; ++y) {
-      const Cell value = board.cells[x][y];
-      found |= (value != CellCode::Empty) & (value == board.cells[x][y + 1]) & (value == board.cells[x][y + 2]);
+  EightCells across{};
+  for (int firstRow = 0; firstRow <= 1; ++firstRow)
+    for (int x = 0; x + 2 < BoardSize; ++x) {
+      const EightCells left = EightRowsFrom(board, x, firstRow);
+      across |= (left != CellCode::Empty) & (left == EightRowsFrom(board, x + 1, firstRow)) &
+                (left == EightRowsFrom(board, x + 2, firstRow));
     }
-  for (int x = 0; x + 2 < BoardSize; ++x)
-    for (int y = 0; y < BoardSize; ++y) {
-      const Cell value = board.cells[x][y];
-      found |= (value != CellCode::Empty) & (value == board.cells[x + 1][y]) & (value == board.cells[x + 2][y]);
-    }
-  return found;
+  unsigned __int128 down = 0;
+  for (int x = 0; x < BoardSize; ++x) {
+    const EightCells upper = EightRowsFrom(board, x, 0);
+    // Lane y: row y holds a ball or a fixed cell, and row y + 1 holds the same.
+    const EightCells sameBelow = (upper != CellCode::Empty) & (upper == EightRowsFrom(board, x, 1));
+    unsigned __int128 bits;
+    std::memcpy(&bits, &sameBelow, sizeof bits);
+    down |= bits & (bits >> (8 * sizeof(Cell)));  // and row y + 1 the same as row y + 2
+  }
+  return AnyLaneSet(across) || down != 0;
 }
 
 }  // namespace
