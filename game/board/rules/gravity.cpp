@@ -1,5 +1,7 @@
 #include "game/board/rules/gravity.h"
 
+#include "game/board/rules/eight_cells.h"
+
 namespace {
 constexpr int Bottom = BoardSize - 1;
 constexpr int FreeColumnsNeeded = 4;
@@ -25,8 +27,21 @@ bool GravityStep(Board& board) {
   return landed;
 }
 
+namespace {
+
+// A ball in the column can fall only if some ball stands directly over an
+// empty cell: the lowest ball that falls has nothing else under it.
+bool ColumnHasBallOverGap(const Board& board, int x) {
+  const EightCells upper = EightRowsFrom(board, x, 0);
+  const EightCells lower = EightRowsFrom(board, x, 1);
+  return LaneBits((upper >= 0) & (lower == CellCode::Empty)) != 0;
+}
+
+}  // namespace
+
 void LetBallsFall(Board& board) {
   for (int x = 0; x < BoardSize; ++x) {
+    if (!ColumnHasBallOverGap(board, x)) continue;  // most columns are at rest
     int landing = Bottom;  // the lowest free cell of the current stretch
     for (int y = Bottom; y >= 0; --y) {
       const Cell value = board.at(x, y);

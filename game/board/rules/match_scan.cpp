@@ -1,6 +1,6 @@
 #include "game/board/rules/match_scan.h"
 
-#include <cstring>
+#include "game/board/rules/eight_cells.h"
 
 namespace {
 
@@ -47,22 +47,6 @@ int ScanRuns(const Board& board, int x, int y, int dx, int dy, MarkGrid& marks, 
   return detections;
 }
 
-// Eight cells of one column, compared all at once.
-using EightCells = Cell __attribute__((vector_size(8 * sizeof(Cell))));
-
-// Rows firstRow..firstRow + 7 of column x (firstRow 0 or 1).
-EightCells EightRowsFrom(const Board& board, int x, int firstRow) {
-  EightCells cells;
-  std::memcpy(&cells, &board.cells[x][firstRow], sizeof cells);
-  return cells;
-}
-
-bool AnyLaneSet(EightCells lanes) {
-  unsigned __int128 bits;
-  std::memcpy(&bits, &lanes, sizeof bits);
-  return bits != 0;
-}
-
 // Whether any three neighbours in a column or a row hold the same value that
 // is not empty. Most boards between two moves hold no line at all, and this
 // look, eight rows at a time, is far cheaper than walking the runs.
@@ -79,11 +63,10 @@ bool HasRunOfThree(const Board& board) {
     const EightCells upper = EightRowsFrom(board, x, 0);
     // Lane y: row y holds a ball or a fixed cell, and row y + 1 holds the same.
     const EightCells sameBelow = (upper != CellCode::Empty) & (upper == EightRowsFrom(board, x, 1));
-    unsigned __int128 bits;
-    std::memcpy(&bits, &sameBelow, sizeof bits);
+    const unsigned __int128 bits = LaneBits(sameBelow);
     down |= bits & (bits >> (8 * sizeof(Cell)));  // and row y + 1 the same as row y + 2
   }
-  return AnyLaneSet(across) || down != 0;
+  return LaneBits(across) != 0 || down != 0;
 }
 
 }  // namespace
