@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/kit_internal.h"
 #include "platform/letterbox.h"
@@ -34,6 +35,9 @@ bool LookUpFrameBufferCalls() {
   if (!core && !SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object")) return false;
   const std::string suffix = core ? "" : "EXT";
   kit::FrameBufferCalls& calls = frameBufferCalls;
+  calls.blitFramebuffer = nullptr;
+  if (core || SDL_GL_ExtensionSupported("GL_EXT_framebuffer_blit"))
+    LookUp(calls.blitFramebuffer, "glBlitFramebuffer" + suffix);
   return LookUp(calls.genFramebuffers, "glGenFramebuffers" + suffix) &&
          LookUp(calls.deleteFramebuffers, "glDeleteFramebuffers" + suffix) &&
          LookUp(calls.bindFramebuffer, "glBindFramebuffer" + suffix) &&
@@ -44,6 +48,8 @@ bool LookUpFrameBufferCalls() {
 constexpr GLenum kFrameBuffer = 0x8D40;         // GL_FRAMEBUFFER
 constexpr GLenum kColourAttachment = 0x8CE0;    // GL_COLOR_ATTACHMENT0
 constexpr GLenum kFrameBufferComplete = 0x8CD5; // GL_FRAMEBUFFER_COMPLETE
+constexpr GLenum kReadFrameBuffer = 0x8CA8;     // GL_READ_FRAMEBUFFER
+constexpr GLenum kDrawFrameBuffer = 0x8CA9;     // GL_DRAW_FRAMEBUFFER
 
 GLuint MakeScreenTexture(int width, int height) {
   GLuint texture = 0;
@@ -121,20 +127,9 @@ void ShowOpenGlFailure(const char* what) {
   KFiles::MessageBox("OpenGL", what);
 }
 
-// Draws the logical frame onto the window, scaled to fit with black bars.
-void PresentFrame(const KDisplay::Impl& impl) {
-  int drawableWidth = 0;
-  int drawableHeight = 0;
-  SDL_GL_GetDrawableSize(impl.window, &drawableWidth, &drawableHeight);
-  const ScreenRect rect = FitPicture(impl.width, impl.height, drawableWidth, drawableHeight);
-
-  frameBufferCalls.bindFramebuffer(kFrameBuffer, 0);
-  glViewport(0, 0, drawableWidth, drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  // GL counts rows from the bottom of the window.
-  glViewport(rect.x, drawableHeight - rect.y - rect.height, rect.width, rect.height);
-
+// The frame as a textured quad filling the viewport: scales it, filtered
+// unless it is shown at its own size.
+void DrawFrameQuad(const KDisplay::Impl& impl, bool oneToOne) {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -143,13 +138,11 @@ void PresentFrame(const KDisplay::Impl& impl) {
   glPushMatrix();
   glLoadIdentity();
 
-  const bool oneToOne = rect.width == impl.width && rect.height == impl.height;
   glBindTexture(GL_TEXTURE_2D, impl.frameTexture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
   glDisable(GL_BLEND);
   glEnable(GL_TEXTURE_2D);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glColor4f(1, 1, 1, 1);
   glBegin(GL_QUADS);
   glTexCoord2f(0, 0);
@@ -161,7 +154,6 @@ void PresentFrame(const KDisplay::Impl& impl) {
   glTexCoord2f(0, 1);
   glVertex2f(0, 1);
   glEnd();
-  glDisable(GL_TEXTURE_2D);
 
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
@@ -169,9 +161,41 @@ void PresentFrame(const KDisplay::Impl& impl) {
   glPopMatrix();
 }
 
-void KeepShownFrame(const KDisplay::Impl& impl) {
-  glBindTexture(GL_TEXTURE_2D, impl.shownTexture);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, impl.width, impl.height);
+// Draws the logical frame onto the window, scaled to fit with black bars.
+// At its own size it is a plain copy, which software renderers do far more
+// cheaply than drawing it as a quad.
+void PresentFrame(const KDisplay::Impl& impl) {
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(impl.window, &drawableWidth, &drawableHeight);
+  const ScreenRect rect = FitPicture(impl.width, impl.height, drawableWidth, drawableHeight);
+  const bool oneToOne = rect.width == impl.width && rect.height == impl.height;
+  const bool bars = rect.width != drawableWidth || rect.height != drawableHeight;
+  // GL counts rows from the bottom of the window.
+  const int bottom = drawableHeight - rect.y - rect.height;
+
+  frameBufferCalls.bindFramebuffer(kFrameBuffer, 0);
+  if (bars) {
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (oneToOne && frameBufferCalls.blitFramebuffer) {
+    frameBufferCalls.bindFramebuffer(kReadFrameBuffer, impl.frameBuffer);
+    frameBufferCalls.blitFramebuffer(0, 0, impl.width, impl.height, rect.x, bottom, rect.x + rect.width,
+                                     bottom + rect.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    frameBufferCalls.bindFramebuffer(kFrameBuffer, 0);
+  } else {
+    glViewport(rect.x, bottom, rect.width, rect.height);
+    DrawFrameQuad(impl, oneToOne);
+  }
+}
+
+// The frame just shown becomes the one screen grabs read, and the frame
+// shown before it is drawn over next.
+void TakeTurns(KDisplay::Impl& impl) {
+  std::swap(impl.frameBuffer, impl.shownFrameBuffer);
+  std::swap(impl.frameTexture, impl.shownTexture);
 }
 
 // Sleeps what is left of the shortest frame since the previous flip.
@@ -291,14 +315,19 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
 
   currentDisplay = this;
   currentImpl = impl_;
-  BeginLogicalFrame(*impl_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  ResetView();
+  // Every textured draw of the kit modulates by the current colour.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glClearColor(0, 0, 0, 1);
+  // Both frames start black: a grab before the first flip shows black too.
+  frameBufferCalls.bindFramebuffer(kFrameBuffer, impl_->shownFrameBuffer);
   glClear(GL_COLOR_BUFFER_BIT);
+  BeginLogicalFrame(*impl_);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ResetView();
   return true;
 }
 
@@ -306,9 +335,9 @@ bool KDisplay::IsHardwareAccelerated() const { return impl_->hardwareAccelerated
 
 void KDisplay::Flip(bool waitWhileInactive) {
   if (!impl_->window) return;
-  KeepShownFrame(*impl_);
   PresentFrame(*impl_);
   SDL_GL_SwapWindow(impl_->window);
+  TakeTurns(*impl_);
   PaceFrame(*impl_);
   BeginLogicalFrame(*impl_);
   kit::ProcessPendingEvents();

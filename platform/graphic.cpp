@@ -71,10 +71,12 @@ int ScreenHeight() {
   return display ? display->height : 0;
 }
 
+// Texturing stays on after the quad: only untextured fills turn it off, so a
+// run of sprites from one picture changes no GL state between quads (drivers
+// skip a state set to what it already is) and is drawn as one batch.
 void DrawTexturedQuad(const KGraphic::Impl& impl, const TextureRect& source, const Quad& quad) {
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, impl.texture);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glBegin(GL_QUADS);
   glTexCoord2f(source.left, source.top);
   glVertex2f(quad.left, quad.top);
@@ -85,7 +87,6 @@ void DrawTexturedQuad(const KGraphic::Impl& impl, const TextureRect& source, con
   glTexCoord2f(source.left, source.bottom);
   glVertex2f(quad.left, quad.bottom);
   glEnd();
-  glDisable(GL_TEXTURE_2D);
 }
 
 void SetBlending(bool blended) {

@@ -40,10 +40,13 @@ struct KDisplay::Impl {
   bool inBackground = false;  // lost the keyboard focus and not yet regained it
   bool hardwareAccelerated = false;
   float clearColour[4] = {0, 0, 0, 1};
-  GLuint frameBuffer = 0;     // the logical frame is drawn here
-  GLuint frameTexture = 0;    // its colour
-  GLuint shownTexture = 0;    // a copy of the frame last shown
-  GLuint shownFrameBuffer = 0;  // reads shownTexture back (screen grabs)
+  // Two logical frames take turns, as the two buffers of a double-buffered
+  // window do: one is drawn while the other holds the frame last shown, so
+  // screen grabs read that one and no frame is ever copied for them.
+  GLuint frameBuffer = 0;       // the logical frame is drawn here
+  GLuint frameTexture = 0;      // its colour
+  GLuint shownFrameBuffer = 0;  // the frame last shown (screen grabs read it)
+  GLuint shownTexture = 0;      // its colour
   Uint32 lastFlipTicks = 0;
   bool flippedOnce = false;
 };
@@ -58,6 +61,10 @@ struct FrameBufferCalls {
   void(APIENTRY* bindFramebuffer)(GLenum, GLuint) = nullptr;
   void(APIENTRY* framebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
   GLenum(APIENTRY* checkFramebufferStatus)(GLenum) = nullptr;
+  // Optional (GL 3.0, ARB_framebuffer_object or EXT_framebuffer_blit): null
+  // when the driver has none, and the frame is then shown as a textured quad.
+  void(APIENTRY* blitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                                  GLenum) = nullptr;
 };
 const FrameBufferCalls& FrameBuffers();
 
