@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -54,6 +55,59 @@ TEST(SolvePuzzle, FindsTheShortestSolutionOfASmallBoard) {
   ASSERT_EQ(result.moves.size(), 1u);
   EXPECT_EQ(MoveName(result.moves[0]), "R8");
   EXPECT_EQ(result.depthSearched, 0);
+}
+
+// The length of the shortest solution of at most maxMoves moves, or -1: the
+// plainest breadth-first search over the game's moves, for comparison.
+int ShortestByPlainSearch(const Board& start, int maxMoves) {
+  MarkGrid marks;
+  Board settled = start;
+  SettleBoard(settled, marks);
+  if (IsCleared(settled)) return 0;
+  std::vector<Board> layer = {settled};
+  std::set<std::string> seen = {BoardToText(settled)};
+  for (int depth = 1; depth <= maxMoves; ++depth) {
+    std::vector<Board> next;
+    for (const Board& board : layer)
+      for (PuzzleMove move : AllPuzzleMoves()) {
+        Board child = board;
+        ApplyPuzzleMove(child, marks, move);
+        if (IsCleared(child)) return depth;
+        if (seen.insert(BoardToText(child)).second) next.push_back(child);
+      }
+    layer = std::move(next);
+  }
+  return -1;
+}
+
+TEST(SolvePuzzle, AgreesWithAPlainSearchOnSmallBoards) {
+  // Three balls of each of a few colours in the lower rows, with balls of no
+  // colour (12, 13) and fixed cells (-1) among them, which the search must
+  // carry through its positions unchanged.
+  RandomGenerator random;
+  random.Seed(77);
+  constexpr int MaxMoves = 3;
+  int solved = 0;
+  for (int round = 0; round < 40; ++round) {
+    Board board = EmptyBoard();
+    const Cell extras[] = {12, 13, CellCode::Clearing};
+    for (Cell extra : extras) board.at(random.Next() % BoardSize, 5 + random.Next() % 4) = extra;
+    for (int colour = 1; colour <= 2 + round % 2; ++colour)
+      for (int ball = 0; ball < 3; ++ball) board.at(random.Next() % BoardSize, 6 + random.Next() % 3) = static_cast<Cell>(colour);
+    const int shortest = ShortestByPlainSearch(board, MaxMoves);
+    const SolveResult result = SolvePuzzle(board, MaxMoves, 1000000);
+    ASSERT_EQ(result.outcome, shortest < 0 ? SolveOutcome::NoneWithinBudget : SolveOutcome::Solved)
+        << "round " << round << "\n" << BoardToText(board);
+    if (shortest < 0) continue;
+    ++solved;
+    EXPECT_EQ(static_cast<int>(result.moves.size()), shortest) << "round " << round << "\n" << BoardToText(board);
+    Board replayed = board;
+    MarkGrid marks;
+    SettleBoard(replayed, marks);
+    for (PuzzleMove move : result.moves) ApplyPuzzleMove(replayed, marks, move);
+    EXPECT_TRUE(IsCleared(replayed)) << "round " << round << "\n" << BoardToText(board);
+  }
+  EXPECT_GT(solved, 5) << "too few boards with a solution to compare";
 }
 
 TEST(SolvePuzzle, ReportsBoardsThatCannotBeClearedWithinTheBudget) {

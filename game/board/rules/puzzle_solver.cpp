@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 #include "game/board/rules/colour_counts.h"
@@ -13,7 +15,8 @@ namespace {
 
 constexpr int CellTotal = BoardSize * BoardSize;
 constexpr int KeyWords = (CellTotal * 4 + 63) / 64;
-constexpr int PackOffset = 2;  // CellCode::Empty packs as 0
+constexpr int MinPackable = -2;  // CellCode::Empty
+constexpr int MaxPackable = 13;
 constexpr uint32_t NoParent = UINT32_MAX;
 
 // A board packed four bits a cell: the exact identity of a position.
@@ -22,20 +25,37 @@ using PositionKey = std::array<uint64_t, KeyWords>;
 bool Packable(const Board& board) {
   for (int x = 0; x < BoardSize; ++x)
     for (int y = 0; y < BoardSize; ++y) {
-      const int value = board.at(x, y) + PackOffset;
-      if (value < 0 || value > 15) return false;
+      const int value = board.at(x, y);
+      if (value < MinPackable || value > MaxPackable) return false;
     }
   return true;
 }
 
-// The board is walked in its own memory order, column by column, sixteen
-// cells to a key word.
+// A cell packs as its low four bits, which tell the values -2..13 apart.
+constexpr unsigned CellsPerWord = 16;
+constexpr unsigned CellsPerLoad = 4;  // four 16-bit cells in one 64-bit load
+static_assert(sizeof(Board) == CellTotal * sizeof(Cell));
+static_assert(std::endian::native == std::endian::little, "cells are packed in memory order");
+
+// The board is read in its own memory order (column by column), four cells
+// at a time, and their low nibbles gathered into one 16-bit group.
 PositionKey Pack(const Board& board) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&board.cells);
   PositionKey key{};
-  unsigned i = 0;
-  for (int x = 0; x < BoardSize; ++x)
-    for (int y = 0; y < BoardSize; ++y, ++i)
-      key[i / 16] |= static_cast<uint64_t>(board.cells[x][y] + PackOffset) << (4 * (i % 16));
+  unsigned cell = 0;
+  for (; cell + CellsPerLoad <= CellTotal; cell += CellsPerLoad) {
+    uint64_t four;
+    std::memcpy(&four, bytes + cell * sizeof(Cell), sizeof four);
+    four &= 0x000F000F000F000Full;
+    four |= four >> 12;  // cell 1 beside cell 0, cell 3 beside cell 2
+    four |= four >> 24;  // cells 2 and 3 beside cells 0 and 1
+    key[cell / CellsPerWord] |= (four & 0xFFFFu) << (4 * (cell % CellsPerWord));
+  }
+  for (; cell < CellTotal; ++cell) {
+    Cell value;
+    std::memcpy(&value, bytes + cell * sizeof(Cell), sizeof value);
+    key[cell / CellsPerWord] |= static_cast<uint64_t>(value & 15) << (4 * (cell % CellsPerWord));
+  }
   return key;
 }
 
@@ -43,8 +63,10 @@ Board Unpack(const PositionKey& key) {
   Board board;
   unsigned i = 0;
   for (int x = 0; x < BoardSize; ++x)
-    for (int y = 0; y < BoardSize; ++y, ++i)
-      board.cells[x][y] = static_cast<Cell>(((key[i / 16] >> (4 * (i % 16))) & 15u) - PackOffset);
+    for (int y = 0; y < BoardSize; ++y, ++i) {
+      const int nibble = static_cast<int>((key[i / CellsPerWord] >> (4 * (i % CellsPerWord))) & 15u);
+      board.cells[x][y] = static_cast<Cell>(nibble >= 16 + MinPackable ? nibble - 16 : nibble);
+    }
   return board;
 }
 
