@@ -1,25 +1,20 @@
 #include "tests/launcher/launcher_test_support.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 #include "common/bitmap_font.h"
 #include "common/prefs.h"
+#include "tests/fake_kit/stub_install.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct StubPicture {
-  const char* name;
-  int width, height;
-};
-
-constexpr StubPicture Pictures[] = {
+constexpr FakeKit::StubPicture Pictures[] = {
     {"gfx/blauncher.jpg", 640, 480}, {"gfx/bbutyes.tga", 20, 20}, {"gfx/bbut.tga", 77, 34},
     {"gfx/bbutno.tga", 20, 20},      {"gfx/page1.jpg", 640, 480}, {"gfx/font.tga", 256, 128},
     {"gfx/pointer.tga", 32, 32},     {"gfx/Pointer2.tga", 32, 32}, {"gfx/Pointer_s.tga", 32, 32},
@@ -27,51 +22,10 @@ constexpr StubPicture Pictures[] = {
 
 constexpr const char* Sounds[] = {"snd/tik.ogg", "snd/over.ogg", "snd/Main.ogg"};
 
-void Put16(std::string& bytes, int value, bool bigEndian) {
-  const char low = static_cast<char>(value & 0xFF), high = static_cast<char>(value >> 8);
-  bytes += bigEndian ? high : low;
-  bytes += bigEndian ? low : high;
-}
-
-// A 32-bit true-colour TGA header (the fake never reads pixels).
-std::string TgaHeader(int width, int height) {
-  std::string bytes(12, '\0');
-  bytes[2] = 2;
-  Put16(bytes, width, false);
-  Put16(bytes, height, false);
-  bytes += static_cast<char>(32);
-  bytes += static_cast<char>(8);
-  return bytes;
-}
-
-// A JPEG start with its frame header, where the size lives.
-std::string JpegHeader(int width, int height) {
-  std::string bytes = "\xFF\xD8\xFF\xC0";
-  Put16(bytes, 17, true);
-  bytes += static_cast<char>(8);
-  Put16(bytes, height, true);
-  Put16(bytes, width, true);
-  bytes += std::string(10, '\0');
-  return bytes;
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Removed when the test program ends.
-struct ScratchRoot {
-  fs::path dir = fs::temp_directory_path() / ("rotarix_launcher_tests_" + std::to_string(getpid()));
-  ~ScratchRoot() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-};
-
+// Each test's installation is a folder of its own in here.
 const fs::path& Scratch() {
-  static const ScratchRoot root;
-  return root.dir;
+  static const FakeKit::ScratchFolder root("rotarix_launcher_tests_");
+  return root.path();
 }
 
 struct ExpectedGlyph {
@@ -109,14 +63,9 @@ bool SameBlit(const FakeKit::DrawCall& draw, const ExpectedGlyph& glyph) {
 std::string MakeStubInstall(const std::string& name, bool withSounds) {
   const fs::path dir = Scratch() / name;
   fs::remove_all(dir);
-  for (const StubPicture& picture : Pictures) {
-    const std::string file = picture.name;
-    WriteFile(dir / file, file.ends_with(".tga") ? TgaHeader(picture.width, picture.height)
-                                                 : JpegHeader(picture.width, picture.height));
-  }
-  if (withSounds) {
-    for (const std::string sound : Sounds) WriteFile(dir / sound, "OggS" + std::string(60, '\0'));
-  }
+  FakeKit::WriteStubInstall(dir, Pictures,
+                            withSounds ? std::span<const char* const>(Sounds)
+                                       : std::span<const char* const>());
   return dir.string();
 }
 

@@ -6,88 +6,39 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "common/bitmap_font.h"
 #include "game/app/assets.h"
 #include "game/app/game_state.h"
 #include "game/app/main_loop.h"
 #include "tests/fake_kit/fake_kit.h"
+#include "tests/fake_kit/stub_install.h"
 
 namespace playing_test {
 
-inline void Put16(std::string& bytes, int value, bool bigEndian) {
-  const char low = static_cast<char>(value & 0xFF), high = static_cast<char>(value >> 8);
-  bytes += bigEndian ? high : low;
-  bytes += bigEndian ? low : high;
-}
-
-inline std::string TgaHeader(int width, int height) {
-  std::string bytes(12, '\0');
-  bytes[2] = 2;
-  Put16(bytes, width, false);
-  Put16(bytes, height, false);
-  bytes += static_cast<char>(32);
-  bytes += static_cast<char>(8);
-  return bytes;
-}
-
-inline std::string JpegHeader(int width, int height) {
-  std::string bytes = "\xFF\xD8\xFF\xC0";
-  Put16(bytes, 17, true);
-  bytes += static_cast<char>(8);
-  Put16(bytes, height, true);
-  Put16(bytes, width, true);
-  bytes += std::string(10, '\0');
-  return bytes;
-}
-
 // Pictures and sounds as headers only: enough for the fake kit to accept them.
-struct StubInstall {
-  std::filesystem::path dir;
-  StubInstall()
-      : dir(std::filesystem::temp_directory_path() /
-            ("rotarix_playing_tests_" + std::to_string(::getpid()))) {
-    struct Picture {
-      const char* name;
-      int width, height;
-    };
-    const Picture pictures[] = {
-        {"gfx/back.jpg", 640, 490},   {"gfx/PTK.tga", 64, 48},     {"gfx/menu.jpg", 256, 256},
-        {"gfx/select.jpg", 512, 512}, {"gfx/play2.tga", 512, 512}, {"gfx/logo.jpg", 640, 480},
-        {"gfx/font2.jpg", 512, 512},  {"gfx/font.tga", 256, 128},  {"gfx/pointer.tga", 32, 32},
-        {"gfx/Pointer2.tga", 32, 32}, {"gfx/Pointer_s.tga", 32, 32},
-    };
-    for (const Picture& p : pictures) {
-      const std::string name = p.name;
-      Write(name, name.ends_with(".tga") ? TgaHeader(p.width, p.height)
-                                         : JpegHeader(p.width, p.height));
-    }
-    for (const char* sound : {"snd/Main.ogg", "snd/Select.ogg", "snd/theme.ogg", "snd/click.ogg",
-                              "snd/over.ogg", "snd/spin.ogg", "snd/Clear.ogg", "snd/Swirl.ogg",
-                              "snd/Levelup.ogg"})
-      Write(sound, "OggS" + std::string(60, '\0'));
-    for (const char* sound : {"snd/Pop.wav", "snd/Set.wav", "snd/Move.wav"})
-      Write(sound, std::string("RIFF\x24\0\0\0WAVE", 12) + std::string(40, '\0'));
-  }
-  ~StubInstall() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::create_directories((dir / name).parent_path());
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
+inline constexpr FakeKit::StubPicture StubPictures[] = {
+    {"gfx/back.jpg", 640, 490},   {"gfx/PTK.tga", 64, 48},     {"gfx/menu.jpg", 256, 256},
+    {"gfx/select.jpg", 512, 512}, {"gfx/play2.tga", 512, 512}, {"gfx/logo.jpg", 640, 480},
+    {"gfx/font2.jpg", 512, 512},  {"gfx/font.tga", 256, 128},  {"gfx/pointer.tga", 32, 32},
+    {"gfx/Pointer2.tga", 32, 32}, {"gfx/Pointer_s.tga", 32, 32},
 };
 
+inline constexpr const char* StubSounds[] = {
+    "snd/Main.ogg", "snd/Select.ogg", "snd/theme.ogg", "snd/click.ogg",   "snd/over.ogg",
+    "snd/spin.ogg", "snd/Clear.ogg",  "snd/Swirl.ogg", "snd/Levelup.ogg", "snd/Pop.wav",
+    "snd/Set.wav",  "snd/Move.wav",
+};
+
+// Made on first use, removed when the test program ends.
 inline const std::string& StubInstallDir() {
-  static const StubInstall install;
-  static const std::string dir = install.dir.string();
+  static const FakeKit::ScratchFolder scratch("rotarix_playing_tests_");
+  static const std::string dir = [] {
+    FakeKit::WriteStubInstall(scratch.path(), StubPictures, StubSounds);
+    return scratch.path().string();
+  }();
   return dir;
 }
 
