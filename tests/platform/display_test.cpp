@@ -35,6 +35,7 @@ std::string Describe(const Rgba& pixel) {
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
 
 class Window : public testing::Test {
  protected:
@@ -108,6 +109,29 @@ TEST_F(Window, DrawsAScreenSizedPicturePixelExactAndGrabsTheShownFrame) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// The frames drawn and shown take turns in the kit: a grab must follow the
+// newest shown frame through any number of flips, and a grab taken earlier
+// must keep its own picture when the frame it came from is drawn over.
+TEST_F(Window, GrabsFollowTheNewestShownFrameAndKeepTheirPicture) {
+  const Rgba colours[] = {kRed, kBlue, kWhite, Rgba{0, 255, 0, 255}, kRed};
+  std::vector<std::unique_ptr<KGraphic>> grabs;
+  for (const Rgba& colour : colours) {
+    ClearTo(colour);
+    Fill(0, 0, 1, 1, kWhite);  // a mark in the corner: the grab's rows are upright
+    display->Flip(false);
+    ClearTo(kBlack);
+    grabs.push_back(std::make_unique<KGraphic>());
+    ASSERT_TRUE(grabs.back()->GrabScreen());
+  }
+  ClearTo(kBlack);
+  for (std::size_t i = 0; i < grabs.size(); ++i) {
+    const float x = static_cast<float>(i * 20);
+    grabs[i]->DrawRegion(0, 0, 10, 10, x, 0);
+    EXPECT_EQ(FramePixel(static_cast<int>(x), 0), kWhite) << "grab " << i << ": the corner mark";
+    EXPECT_EQ(FramePixel(static_cast<int>(x) + 5, 5), colours[i]) << "grab " << i << ": the frame's colour";
+  }
 }
 
 TEST_F(Window, OpaqueBlendedAndEffectDraws) {
