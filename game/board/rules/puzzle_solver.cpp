@@ -273,14 +273,14 @@ class DeepSearch {
       children.push_back({next.board, nextKey, move, next.balls});
     }
     // Fewest balls first; moves with equal counts keep their order.
-    std::vector<uint8_t> order(children.size());
-    for (size_t i = 0; i < order.size(); ++i) {
+    std::array<uint8_t, 2 * BoardSize + 2> order;  // one place per move
+    for (size_t i = 0; i < children.size(); ++i) {
       size_t j = i;
       for (; j > 0 && children[order[j - 1]].balls > children[i].balls; --j) order[j] = order[j - 1];
       order[j] = static_cast<uint8_t>(i);
     }
-    for (uint8_t i : order) {
-      const Child& child = children[i];
+    for (size_t rank = 0; rank < children.size(); ++rank) {
+      const Child& child = children[order[rank]];
       const uint64_t hash = HashKey(child.key);
       const uint32_t known = table_.Find(child.key, hash);
       if (known != PositionTable::Missing && known < searchedEnd_) continue;
