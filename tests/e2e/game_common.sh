@@ -27,64 +27,12 @@ game_start() {
     e2e_fail "the window is not 640 x 480 but $geometry"
 }
 
-# art_pixel <picture> <x> <y>: pixel (x, y) of gfx/<picture> as "R G B", the
-# picture turned upright first (TGA files may store their rows bottom up).
-art_pixel() {
-  timeout 15 "$E2E_CONVERT" "$GAME_GFX/$1" -auto-orient -format \
-    "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-
-# game_close_window <wid>: asks the window to close the way a window manager
-# does when the player clicks its close box (WM_DELETE_WINDOW), through Xlib.
-game_close_window() {
-  timeout 10 python3 - "$1" <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-class Event(ctypes.Union):
-    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-display = x.XOpenDisplay(None)
-if not display:
-    sys.exit("no display")
-window = int(sys.argv[1])
-event = Event()
-event.client.type = 33  # ClientMessage
-event.client.window = window
-event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.client.format = 32
-event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-event.client.data[1] = 0  # CurrentTime
-ok = x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-x.XFlush(display)
-x.XCloseDisplay(display)
-sys.exit(0 if ok else 1)
-PY
-}
-
 # shows <shot name> [x y picture px py]...: takes a screenshot of the window
 # and checks that window point (x, y) shows pixel (px, py) of gfx/<picture>.
 shows() {
-  local name=$1 shot
+  local name=$1
   shift
-  shot=$(e2e_screenshot "$name" "$GAME_WID") || return 1
-  while [ $# -ge 5 ]; do
-    e2e_expect_pixel "$shot" "$1" "$2" "$(art_pixel "$3" "$4" "$5")" 40 || return 1
-    shift 5
-  done
+  e2e_shows_art "$name" "$GAME_WID" "$GAME_GFX" "$@"
 }
 
 # shows_colour <shot name> <x> <y> "<R G B>": the window point shows that colour.
@@ -94,23 +42,11 @@ shows_colour() {
   e2e_expect_pixel "$shot" "$2" "$3" "$4"
 }
 
-# within <seconds> <command...>: retries the command until it succeeds or the
-# time is up (each try takes a screenshot, so tries are counted in time).
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    "$@" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  "$@"
-}
-
 # wait_shows <seconds> <shot name> [x y picture px py]...: shows, retried.
 wait_shows() {
   local seconds=$1
   shift
-  within "$seconds" shows "$@"
+  e2e_within "$seconds" shows "$@"
 }
 
 # Points of each screen's own pictures, away from hover highlights:

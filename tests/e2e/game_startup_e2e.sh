@@ -21,7 +21,7 @@ e2e_log "main menu shown"
 e2e_move "$GAME_WID" 2 200 || e2e_fail "cannot move the pointer"
 wait_shows 20 pointer 7 210 pointer.tga 5 10 || e2e_fail "the game's pointer is not drawn"
 e2e_move "$GAME_WID" 200 100
-within 20 shows_colour pointer_moved_away 7 210 "0 0 0" ||
+e2e_within 20 shows_colour pointer_moved_away 7 210 "0 0 0" ||
   e2e_fail "the pointer did not follow the mouse"
 e2e_log "pointer drawn"
 
@@ -33,6 +33,6 @@ e2e_log "Escape ended the game with 0"
 # of that frame: the logo finishes, then the game ends.
 game_start
 wait_shows 30 logo_before_close "${LOGO_POINTS[@]}" || e2e_fail "the opening logo did not show"
-game_close_window "$GAME_WID" || e2e_fail "cannot ask the window to close"
+e2e_close_window "$GAME_WID" || e2e_fail "cannot ask the window to close"
 e2e_expect_exit "$GAME_PID" 0 30 || e2e_fail "closing the window did not end the game with 0"
 e2e_log "closing the window ended the game with 0"

@@ -29,13 +29,6 @@ STUB
   export PATH="$dir:$PATH"
 }
 
-# gfx_pixel <picture> <x> <y>: pixel (x, y) of the install's gfx/<picture>,
-# turned upright first (TGA rows may be stored bottom up).
-gfx_pixel() {
-  timeout 15 "$E2E_CONVERT" "$INSTALL/gfx/$1" -auto-orient -format \
-    "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-
 # window_of_size <pid> <width> <height> [seconds=60]: prints the id of the
 # process's visible window of that size once there is one.
 window_of_size() {
@@ -57,26 +50,9 @@ window_of_size() {
 # shows <shot name> <wid> [x y picture px py]...: a screenshot of the window in
 # which each logical point (x, y) shows pixel (px, py) of gfx/<picture>.
 shows() {
-  local name=$1 wid=$2 shot
+  local name=$1 wid=$2
   shift 2
-  shot=$(e2e_screenshot "$name" "$wid") || return 1
-  while [ $# -ge 5 ]; do
-    e2e_expect_pixel "$shot" "$(e2e_window_point "$wid" "$1" "$2" | cut -d' ' -f1)" \
-      "$(e2e_window_point "$wid" "$1" "$2" | cut -d' ' -f2)" "$(gfx_pixel "$3" "$4" "$5")" 40 ||
-      return 1
-    shift 5
-  done
-}
-
-# within <seconds> <command...>: retries until it succeeds or the time is up.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    "$@" 2>/dev/null && return 0
-    sleep 0.3
-  done
-  "$@"
+  e2e_shows_art "$name" "$wid" "$INSTALL/gfx" "$@"
 }
 
 # Points of page1.jpg away from anything drawn over it.
@@ -90,7 +66,7 @@ start_at_no_driver_page() {
   probe=$(window_of_size "$LAUNCHER_PID" 640 480) ||
     e2e_fail "no 640 x 480 probe window: $(e2e_output "$INSTALL/launcher")"
   E2E_LOGICAL_W=640 E2E_LOGICAL_H=480
-  within 30 shows "$1" "$probe" "${PAGE_POINTS[@]}" || e2e_fail "the no-driver page did not show"
+  e2e_within 30 shows "$1" "$probe" "${PAGE_POINTS[@]}" || e2e_fail "the no-driver page did not show"
   PROBE_WID=$probe
 }
 
@@ -125,7 +101,7 @@ start_at_no_driver_page no_driver_page
 go_on_to_launcher
 e2e_move "$LAUNCHER_WID" 100 60
 # The launcher's own pointer: its light body (pointer.tga pixel (5, 10)).
-within 30 shows launcher "$LAUNCHER_WID" "${LAUNCHER_POINTS[@]}" 105 70 pointer.tga 5 10 ||
+e2e_within 30 shows launcher "$LAUNCHER_WID" "${LAUNCHER_POINTS[@]}" 105 70 pointer.tga 5 10 ||
   e2e_fail "the launcher window does not show its background, full screen ticked and its pointer"
 e2e_log "launcher window shown"
 e2e_key "$LAUNCHER_WID" Escape || e2e_fail "cannot press Escape"
@@ -152,13 +128,13 @@ e2e_log "the download button opened the driver page"
 INSTALL=$(e2e_make_install_dir)
 start_at_no_driver_page no_driver_page_for_play
 go_on_to_launcher
-within 30 shows launcher_before_choices "$LAUNCHER_WID" "${LAUNCHER_POINTS[@]}" ||
+e2e_within 30 shows launcher_before_choices "$LAUNCHER_WID" "${LAUNCHER_POINTS[@]}" ||
   e2e_fail "the launcher window did not show"
 e2e_click "$LAUNCHER_WID" 165 158 || e2e_fail "cannot click Play FullScreen"
 e2e_click "$LAUNCHER_WID" 25 158 || e2e_fail "cannot click Online scores"
 # Now the full-screen box is empty and the online box ticked (the pointer
 # rests on it, so its highlight lies under the tick).
-within 30 shows launcher_windowed_online "$LAUNCHER_WID" 167 159 blauncher.jpg 167 159 \
+e2e_within 30 shows launcher_windowed_online "$LAUNCHER_WID" 167 159 blauncher.jpg 167 159 \
   30 152 bbutyes.tga 13 3 || e2e_fail "the ticks did not follow the clicks"
 e2e_log "ticked windowed and online"
 e2e_click "$LAUNCHER_WID" 180 210 || e2e_fail "cannot click Play"

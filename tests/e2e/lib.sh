@@ -307,9 +307,12 @@ e2e_screenshot() {
   echo "$file"
 }
 
-# e2e_pixel <png> <x> <y>: prints the pixel's colour as "R G B" (0 to 255).
+# e2e_pixel <picture> <x> <y>: prints the pixel's colour as "R G B" (0 to
+# 255). The picture is turned upright first: a TGA file may store its rows
+# bottom up, and read as stored it would be upside down (a screenshot's PNG
+# is upright already).
 e2e_pixel() {
-  timeout 15 "$E2E_CONVERT" "$1" -format \
+  timeout 15 "$E2E_CONVERT" "$1" -auto-orient -format \
     "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
 }
 
@@ -340,6 +343,21 @@ e2e_expect_pixel() {
     e2e_log "pixel ($2, $3) of $(basename "$1") is $got, expected $4"
     return 1
   fi
+}
+
+# e2e_shows_art <shot name> <wid> <gfx dir> [x y picture px py]...: takes a
+# screenshot of the window and checks that each logical point (x, y) shows
+# pixel (px, py) of <gfx dir>/<picture>, give or take 40 per channel.
+e2e_shows_art() {
+  local name=$1 wid=$2 gfx=$3 shot point
+  shift 3
+  shot=$(e2e_screenshot "$name" "$wid") || return 1
+  while [ $# -ge 5 ]; do
+    point=$(e2e_window_point "$wid" "$1" "$2") || return 1
+    # shellcheck disable=SC2086  # "x y" splits into the two arguments
+    e2e_expect_pixel "$shot" $point "$(e2e_pixel "$gfx/$3" "$4" "$5")" 40 || return 1
+    shift 5
+  done
 }
 
 # e2e_wait_exit <pid> [seconds=30]: waits for a program started by e2e_start
@@ -378,6 +396,20 @@ e2e_wait_for() {
     sleep 0.1
   done
   return 1
+}
+
+# e2e_within <seconds> <command...>: retries the command every 0.2 s until it
+# succeeds or the time is up, then gives it a last try whose messages show.
+# Unlike e2e_wait_for it counts real seconds, so slow tries (screenshots)
+# do not stretch the bound.
+e2e_within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  "$@"
 }
 
 # e2e_free_port: prints a TCP port on 127.0.0.1 that nothing listens on now.

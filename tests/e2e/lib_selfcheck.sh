@@ -24,6 +24,13 @@ check "prefs read back" [ "$(e2e_read_prefs "$E2E_TMP/prefs")" = "1 -2" ]
 printf '\x01\x00\x00\x00' >"$E2E_TMP/short"
 check_not "short prefs reported" e2e_read_prefs "$E2E_TMP/short" >/dev/null
 
+# A TGA stored bottom up (descriptor 0): its first stored row is the
+# picture's bottom row, blue; the top row is red. Read upright, (0, 0) is red.
+printf '\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x02\x00\x18\x00%b' \
+  '\xff\x00\x00\xff\x00\x00\x00\x00\xff\x00\x00\xff' >"$E2E_TMP/bottom_up.tga"
+check "bottom-up TGA read upright" [ "$(e2e_pixel "$E2E_TMP/bottom_up.tga" 0 0)" = "255 0 0" ]
+check "its bottom row" [ "$(e2e_pixel "$E2E_TMP/bottom_up.tga" 1 1)" = "0 0 255" ]
+
 install=$(e2e_make_install_dir)
 check "install dir outside the build" [ "${install#"$E2E_BUILD"}" = "$install" ]
 
