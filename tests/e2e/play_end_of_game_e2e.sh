@@ -21,62 +21,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
 
-command -v ninja >/dev/null || e2e_fail "the driver is built from a Ninja build's commands; no ninja"
-
-# The service's host and port are a build setting.
-host_port=$(sed -n 's/.*ScoreServiceHost = "\([^"]*\)".*/\1/p' "$E2E_BUILD/generated/common/build_settings.h")
-SERVICE_HOST=${host_port%%:*}
-SERVICE_PORT=${host_port##*:}
-[ "$SERVICE_HOST" = 127.0.0.1 ] || e2e_fail "the build's score service is $host_port, not on 127.0.0.1"
-[ "$SERVICE_PORT" != "$host_port" ] || SERVICE_PORT=80
-
-build_driver() {
-  cat >"$E2E_TMP/end_of_game_driver.cpp" <<'CPP'
-// Starts the game, enters a time-attack game at average difficulty and
-// replaces its board with one that is already won.
-#include "game/app/assets.h"
-#include "game/app/game_state.h"
-#include "game/app/main_loop.h"
-
-int main() {
-  if (!StartUpGame()) return 0;
-  GameState& game = Game();
-  game.session.mode = GameMode::TimeAttack;
-  game.session.difficulty = Difficulty::Average;
-  game.screen = ScreenState::Playing;
-  EnterScreen();
-  for (int frame = 0; frame < 40 && RunOneFrame(); ++frame) {
-  }
-  Board won;
-  for (int x = 0; x < BoardSize; ++x)
-    for (int y = 0; y < BoardSize; ++y) won.at(x, y) = CellCode::Empty;
-  for (int x = 0; x < BoardSize; ++x) won.at(x, 8) = static_cast<Cell>(x % 8 + 1);
-  for (int x = 0; x < 7; ++x) won.at(x, 7) = static_cast<Cell>(x + 2);
-  game.board = won;
-  game.anim = BoardAnimation{};
-  game.session.timeLeft = 415;  // 6:55 left
-  bool running = true;
-  while (running && !game.session.gameOver) running = RunOneFrame();
-  for (int frame = 0; running && frame < 30; ++frame) running = RunOneFrame();
-  ShutDownGame();
-  return 0;
-}
-CPP
-  local commands compile link
-  commands=$(ninja -C "$E2E_BUILD" -t commands game) || e2e_fail "no build commands for game"
-  compile=$(grep -- ' -c .*/game/main.cpp$' <<<"$commands" | head -n 1)
-  link=$(grep -v -- ' -c ' <<<"$commands" | grep -- 'game.dir/main.cpp.o' | tail -n 1)
-  [ -n "$compile" ] && [ -n "$link" ] || e2e_fail "cannot find the game's compile and link commands"
-  # The same compile and link, with the driver in place of the game's main.
-  compile=$(sed -e "s| -c [^ ]*/game/main.cpp$| -c $E2E_TMP/end_of_game_driver.cpp|" \
-                -e "s| -o [^ ]*main.cpp.o | -o $E2E_TMP/driver.o |" \
-                -e 's| -MD -MT [^ ]* -MF [^ ]*||' <<<"$compile")
-  link=$(sed -e 's|^: && ||' -e 's| && :$||' \
-             -e "s| [^ ]*game.dir/main.cpp.o | $E2E_TMP/driver.o |" \
-             -e "s| -o [^ ]* | -o $GAME_INSTALL/end_of_game_driver |" <<<"$link")
-  (cd "$E2E_BUILD" && eval "$compile" && eval "$link") >"$E2E_TMP/driver_build.log" 2>&1 ||
-    e2e_fail "cannot build the driver: $(tail -n 20 "$E2E_TMP/driver_build.log")"
-}
+source "$(dirname "$0")/end_of_game_driver.sh"
+driver_service_address
 
 # start_service <answering|silent>: a score service on the build's port that
 # logs each request line to $E2E_TMP/service.log.
@@ -123,16 +69,6 @@ PY
 stop_service() {
   kill "$SERVICE_PID" 2>/dev/null
   e2e_wait_gone "$SERVICE_PID" 5 || kill -9 "$SERVICE_PID" 2>/dev/null
-}
-
-# The box's middle piece (play2.tga from (386, 395) at x 240, 300, ...; y 192).
-BOX_POINTS=(250 200 play2.tga 396 403 450 285 play2.tga 416 488)
-
-start_driver() {
-  e2e_start "$GAME_INSTALL/end_of_game_driver"
-  GAME_PID=$E2E_PID
-  GAME_WID=$(e2e_wait_window "$GAME_PID" 60) ||
-    e2e_fail "the driver opened no window: $(e2e_output "$GAME_INSTALL/end_of_game_driver")"
 }
 
 game_install

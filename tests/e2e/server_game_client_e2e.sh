@@ -13,78 +13,18 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
 
-command -v ninja >/dev/null || e2e_fail "the driver is built from a Ninja build's commands; no ninja"
+source "$(dirname "$0")/end_of_game_driver.sh"
+driver_service_address
 SERVER="$E2E_BUILD/rotarix-score-server"
 [ -x "$SERVER" ] || e2e_fail "no score server at $SERVER"
-
-host_port=$(sed -n 's/.*ScoreServiceHost = "\([^"]*\)".*/\1/p' "$E2E_BUILD/generated/common/build_settings.h")
-SERVICE_HOST=${host_port%%:*}
-SERVICE_PORT=${host_port##*:}
-[ "$SERVICE_HOST" = 127.0.0.1 ] || e2e_fail "the build's score service is $host_port, not on 127.0.0.1"
-[ "$SERVICE_PORT" != "$host_port" ] || SERVICE_PORT=80
 BASE="http://127.0.0.1:$SERVICE_PORT/highscores/rotarix"
 DB="$E2E_TMP/scores.db"
-
-build_driver() {
-  cat >"$E2E_TMP/end_of_game_driver.cpp" <<'CPP'
-// Starts the game, enters a time-attack game at average difficulty and
-// replaces its board with one that is already won, with 6:55 on the clock.
-#include "game/app/assets.h"
-#include "game/app/game_state.h"
-#include "game/app/main_loop.h"
-
-int main() {
-  if (!StartUpGame()) return 0;
-  GameState& game = Game();
-  game.session.mode = GameMode::TimeAttack;
-  game.session.difficulty = Difficulty::Average;
-  game.screen = ScreenState::Playing;
-  EnterScreen();
-  for (int frame = 0; frame < 40 && RunOneFrame(); ++frame) {
-  }
-  Board won;
-  for (int x = 0; x < BoardSize; ++x)
-    for (int y = 0; y < BoardSize; ++y) won.at(x, y) = CellCode::Empty;
-  for (int x = 0; x < BoardSize; ++x) won.at(x, 8) = static_cast<Cell>(x % 8 + 1);
-  for (int x = 0; x < 7; ++x) won.at(x, 7) = static_cast<Cell>(x + 2);
-  game.board = won;
-  game.anim = BoardAnimation{};
-  game.session.timeLeft = 415;
-  bool running = true;
-  while (running && !game.session.gameOver) running = RunOneFrame();
-  for (int frame = 0; running && frame < 30; ++frame) running = RunOneFrame();
-  ShutDownGame();
-  return 0;
-}
-CPP
-  local commands compile link
-  commands=$(ninja -C "$E2E_BUILD" -t commands game) || e2e_fail "no build commands for game"
-  compile=$(grep -- '-c .*/game/main.cpp$' <<<"$commands" | head -n 1)
-  link=$(grep -- ' -o game ' <<<"$commands" | tail -n 1)
-  [ -n "$compile" ] && [ -n "$link" ] || e2e_fail "cannot find the game's compile and link commands"
-  compile=${compile/-c *\/game\/main.cpp/-c $E2E_TMP/end_of_game_driver.cpp}
-  compile=$(sed -E 's/ -o [^ ]*main\.cpp\.o/ -o DRIVER_OBJECT/; s/ -MD -MT [^ ]* -MF [^ ]*//' <<<"$compile")
-  compile=${compile/DRIVER_OBJECT/$E2E_TMP/driver.o}
-  link=${link#: && }
-  link=${link% && :}
-  link=$(sed -E "s# [^ ]*game\.dir/main\.cpp\.o# $E2E_TMP/driver.o#" <<<"$link")
-  link=${link/ -o game / -o $GAME_INSTALL/end_of_game_driver }
-  (cd "$E2E_BUILD" && eval "$compile" && eval "$link") >"$E2E_TMP/driver_build.log" 2>&1 ||
-    e2e_fail "cannot build the driver: $(tail -n 20 "$E2E_TMP/driver_build.log")"
-}
 
 start_server() {
   e2e_start "$SERVER" --port "$SERVICE_PORT" --db "$DB" --submissions-per-minute 0
   SERVER_PID=$E2E_PID
   e2e_wait_for 15 grep -q "^listening" "$E2E_TMP/rotarix-score-server.log" ||
     e2e_fail "the score server did not start on port $SERVICE_PORT: $(e2e_output "$SERVER")"
-}
-
-start_driver() {
-  e2e_start "$GAME_INSTALL/end_of_game_driver"
-  GAME_PID=$E2E_PID
-  GAME_WID=$(e2e_wait_window "$GAME_PID" 60) ||
-    e2e_fail "the driver opened no window: $(e2e_output "$GAME_INSTALL/end_of_game_driver")"
 }
 
 # The rows of one table on the scores page, as "NAME|RESULT" lines.
@@ -98,9 +38,6 @@ table_rows() {
       print substr(row, 2, length(row) - 2)
     }'
 }
-
-# The box's middle piece (play2.tga from (386, 395) at x 240, 300, ...; y 192).
-BOX_POINTS=(250 200 play2.tga 396 403 450 285 play2.tga 416 488)
 
 game_install
 e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed

@@ -1,0 +1,82 @@
+# The end-of-game driver of the score scripts (sourced after lib.sh,
+# e2e_init and game_common.sh). Winning a real game by clicking takes far too
+# long for a test, so a small program built from the game's own libraries and
+# the real kit starts the game as usual, enters a time-attack game at average
+# difficulty and puts a board on it that can clear nothing more (two balls of
+# each colour) with 6:55 left: the game's next evaluation ends the game as
+# won and opens the end-of-game box, which then takes real input.
+
+command -v ninja >/dev/null || e2e_fail "the driver is built from a Ninja build's commands; no ninja"
+
+# The score service's host and port are a build setting; the scripts serve
+# it themselves, so it has to be on this machine. Sets SERVICE_HOST and
+# SERVICE_PORT.
+driver_service_address() {
+  local host_port
+  host_port=$(sed -n 's/.*ScoreServiceHost = "\([^"]*\)".*/\1/p' "$E2E_BUILD/generated/common/build_settings.h")
+  SERVICE_HOST=${host_port%%:*}
+  SERVICE_PORT=${host_port##*:}
+  [ "$SERVICE_HOST" = 127.0.0.1 ] || e2e_fail "the build's score service is $host_port, not on 127.0.0.1"
+  [ "$SERVICE_PORT" != "$host_port" ] || SERVICE_PORT=80
+}
+
+# Builds $GAME_INSTALL/end_of_game_driver with the game's own compile and
+# link commands, the driver's main in place of the game's.
+build_driver() {
+  cat >"$E2E_TMP/end_of_game_driver.cpp" <<'CPP'
+// Starts the game, enters a time-attack game at average difficulty and
+// replaces its board with one that is already won, with 6:55 on the clock.
+#include "game/app/assets.h"
+#include "game/app/game_state.h"
+#include "game/app/main_loop.h"
+
+int main() {
+  if (!StartUpGame()) return 0;
+  GameState& game = Game();
+  game.session.mode = GameMode::TimeAttack;
+  game.session.difficulty = Difficulty::Average;
+  game.screen = ScreenState::Playing;
+  EnterScreen();
+  for (int frame = 0; frame < 40 && RunOneFrame(); ++frame) {
+  }
+  Board won;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y) won.at(x, y) = CellCode::Empty;
+  for (int x = 0; x < BoardSize; ++x) won.at(x, 8) = static_cast<Cell>(x % 8 + 1);
+  for (int x = 0; x < 7; ++x) won.at(x, 7) = static_cast<Cell>(x + 2);
+  game.board = won;
+  game.anim = BoardAnimation{};
+  game.session.timeLeft = 415;  // 6:55 left
+  bool running = true;
+  while (running && !game.session.gameOver) running = RunOneFrame();
+  for (int frame = 0; running && frame < 30; ++frame) running = RunOneFrame();
+  ShutDownGame();
+  return 0;
+}
+CPP
+  local commands compile link
+  commands=$(ninja -C "$E2E_BUILD" -t commands game) || e2e_fail "no build commands for game"
+  compile=$(grep -- ' -c .*/game/main.cpp$' <<<"$commands" | head -n 1)
+  link=$(grep -v -- ' -c ' <<<"$commands" | grep -- 'game.dir/main.cpp.o' | tail -n 1)
+  [ -n "$compile" ] && [ -n "$link" ] || e2e_fail "cannot find the game's compile and link commands"
+  # The same compile and link, with the driver in place of the game's main.
+  compile=$(sed -e "s| -c [^ ]*/game/main.cpp$| -c $E2E_TMP/end_of_game_driver.cpp|" \
+                -e "s| -o [^ ]*main.cpp.o | -o $E2E_TMP/driver.o |" \
+                -e 's| -MD -MT [^ ]* -MF [^ ]*||' <<<"$compile")
+  link=$(sed -e 's|^: && ||' -e 's| && :$||' \
+             -e "s| [^ ]*game.dir/main.cpp.o | $E2E_TMP/driver.o |" \
+             -e "s| -o [^ ]* | -o $GAME_INSTALL/end_of_game_driver |" <<<"$link")
+  (cd "$E2E_BUILD" && eval "$compile" && eval "$link") >"$E2E_TMP/driver_build.log" 2>&1 ||
+    e2e_fail "cannot build the driver: $(tail -n 20 "$E2E_TMP/driver_build.log")"
+}
+
+# Starts the driver and waits for its window; sets GAME_PID and GAME_WID.
+start_driver() {
+  e2e_start "$GAME_INSTALL/end_of_game_driver"
+  GAME_PID=$E2E_PID
+  GAME_WID=$(e2e_wait_window "$GAME_PID" 60) ||
+    e2e_fail "the driver opened no window: $(e2e_output "$GAME_INSTALL/end_of_game_driver")"
+}
+
+# The box's middle piece (play2.tga from (386, 395) at x 240, 300, ...; y 192).
+BOX_POINTS=(250 200 play2.tga 396 403 450 285 play2.tga 416 488)
