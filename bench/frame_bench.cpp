@@ -6,8 +6,8 @@
 // renders on worker threads, hence process time rather than thread time).
 //
 // Needs a display:
-//   SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \
-//     <build>/bench/frame_bench
+//   SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp'
+//       <build>/bench/frame_bench        (one command line)
 #include <benchmark/benchmark.h>
 
 #include <SDL_opengl.h>
