@@ -24,7 +24,15 @@ int KControls::MouseY() {
   return y;
 }
 
-bool KControls::MouseDown() { return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; }
+// SDL keeps the button's state from the window's events, so a release that
+// happened while no window of ours existed (the launcher closes its probe
+// window on the press that leaves the driver page) would leave the button
+// "held" for good, and the next hot spot under the pointer would act. The
+// button counts as held only while the system also reports it down.
+bool KControls::MouseDown() {
+  const bool seenByWindow = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+  return seenByWindow && (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
 
 bool KControls::KeyDown(int keyId) {
   const SDL_Scancode scancode = ScancodeForKeyId(keyId);
