@@ -13,7 +13,7 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick wrk curl
+  xvfb xauth xdotool x11-apps imagemagick wrk curl python3
   # opening the scores page in the browser
   xdg-utils
 )
