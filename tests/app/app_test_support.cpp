@@ -58,14 +58,6 @@ void AppTest::Enter(ScreenState screen) {
   EnterScreen();
 }
 
-std::vector<FakeKit::DrawCall> AppTest::LastFrameDrawsOf(const std::string& suffix) const {
-  std::vector<FakeKit::DrawCall> found;
-  for (const FakeKit::DrawCall& draw : FakeKit::LastFrame()) {
-    if (draw.image.ends_with(suffix)) found.push_back(draw);
-  }
-  return found;
-}
-
 void ExpectEverythingReleased() {
   const FakeKit::Log& log = FakeKit::GetLog();
   auto sorted = [](std::vector<std::string> names) {

@@ -27,9 +27,9 @@ class AppTest : public ::testing::Test {
   bool Frame(int x, int y, bool down = false);
   // Switches to a screen the way a change of screen does, without the effect.
   void Enter(ScreenState screen);
-  // The draws of the last shown frame whose picture name ends with suffix.
-  std::vector<FakeKit::DrawCall> LastFrameDrawsOf(const std::string& suffix) const;
 };
+
+using FakeKit::LastFrameDrawsOf;
 
 // Every picture and sound loaded so far has been released again (grabbed
 // screen pictures, which are not loaded from files, aside).

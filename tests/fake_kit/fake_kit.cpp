@@ -164,12 +164,20 @@ void FailOpen(bool fail) { Get().openFails = fail; }
 const DisplayInfo& LastDisplay() { return Get().display; }
 bool LastDisplayWindowed() { return Get().display.windowed; }
 
-std::vector<DrawCall> DrawsOf(const std::string& imageSuffix) {
+std::vector<DrawCall> DrawsOfImage(const std::vector<DrawCall>& draws, const std::string& suffix) {
   std::vector<DrawCall> found;
-  for (const DrawCall& draw : Get().log.draws) {
-    if (!draw.image.empty() && detail::EndsWith(draw.image, imageSuffix)) found.push_back(draw);
+  for (const DrawCall& draw : draws) {
+    if (!draw.image.empty() && detail::EndsWith(draw.image, suffix)) found.push_back(draw);
   }
   return found;
+}
+
+std::vector<DrawCall> DrawsOf(const std::string& imageSuffix) {
+  return DrawsOfImage(Get().log.draws, imageSuffix);
+}
+
+std::vector<DrawCall> LastFrameDrawsOf(const std::string& suffix) {
+  return DrawsOfImage(LastFrame(), suffix);
 }
 
 int SoundCount(const std::string& fileSuffix) {

@@ -169,5 +169,9 @@ std::vector<DrawCall> DrawsOf(const std::string& imageSuffix);
 int SoundCount(const std::string& fileSuffix);
 // Draw calls of the last flipped frame (empty before the first Flip).
 const std::vector<DrawCall>& LastFrame();
+// The draws of a list whose picture name ends with suffix.
+std::vector<DrawCall> DrawsOfImage(const std::vector<DrawCall>& draws, const std::string& suffix);
+// The draws of the last flipped frame whose picture name ends with suffix.
+std::vector<DrawCall> LastFrameDrawsOf(const std::string& suffix);
 
 }  // namespace FakeKit

@@ -118,14 +118,6 @@ bool LauncherTest::Click(int x, int y, int heldPumps) {
   return RunLauncherFrame(state);
 }
 
-std::vector<FakeKit::DrawCall> LastFrameDrawsOf(const std::string& suffix) {
-  std::vector<FakeKit::DrawCall> found;
-  for (const FakeKit::DrawCall& draw : FakeKit::LastFrame()) {
-    if (draw.image.ends_with(suffix)) found.push_back(draw);
-  }
-  return found;
-}
-
 bool LastFrameShowsText(const std::string& text, int x, int y) {
   const std::vector<FakeKit::DrawCall> fontDraws = LastFrameDrawsOf("gfx/font.tga");
   const std::vector<ExpectedGlyph> glyphs = BlitsOf(text, x, y).glyphs;

@@ -49,8 +49,7 @@ class LauncherTest : public ::testing::Test {
   LauncherState state;
 };
 
-// Draws of the last shown frame whose picture name ends with suffix.
-std::vector<FakeKit::DrawCall> LastFrameDrawsOf(const std::string& suffix);
+using FakeKit::LastFrameDrawsOf;
 // Whether the last shown frame drew text with the launcher font, its first
 // glyph's top-left corner at (x, y).
 bool LastFrameShowsText(const std::string& text, int x, int y);

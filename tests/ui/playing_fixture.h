@@ -79,13 +79,7 @@ inline std::string MenuTextAt(const std::vector<FakeKit::DrawCall>& draws, float
   return TextDrawnAt(draws, "font2.jpg", MenuFontGlyphs(), y, minX, maxX);
 }
 
-inline std::vector<FakeKit::DrawCall> DrawsOfImage(const std::vector<FakeKit::DrawCall>& draws,
-                                                   const std::string& suffix) {
-  std::vector<FakeKit::DrawCall> found;
-  for (const FakeKit::DrawCall& draw : draws)
-    if (draw.image.ends_with(suffix)) found.push_back(draw);
-  return found;
-}
+using FakeKit::DrawsOfImage;
 
 }  // namespace playing_test
 
