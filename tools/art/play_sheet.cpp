@@ -12,6 +12,19 @@
 
 namespace {
 
+// A four-pointed sparkle around (cx, cy), its tips `tip` pixels out.
+void FourPointStarPath(cairo_t* cr, double cx, double cy, double tip) {
+  cairo_move_to(cr, cx, cy - tip);
+  cairo_line_to(cr, cx + 1, cy - 1);
+  cairo_line_to(cr, cx + tip, cy);
+  cairo_line_to(cr, cx + 1, cy + 1);
+  cairo_line_to(cr, cx, cy + tip);
+  cairo_line_to(cr, cx - 1, cy + 1);
+  cairo_line_to(cr, cx - tip, cy);
+  cairo_line_to(cr, cx - 1, cy - 1);
+  cairo_close_path(cr);
+}
+
 using palette::kGold;
 using palette::kGoldDark;
 using palette::kGoldLight;
@@ -52,15 +65,7 @@ void PaintBackgroundColumn(cairo_t* cr) {
     const double cx = 16;
     cairo_arc(cr, cx, y0, 5, 0, 2 * M_PI);
     FillRadialGradient(cr, cx, y0, 5, Colour{1, 0.9, 0.7, 0.22}, Colour{1, 0.9, 0.7, 0});
-    cairo_move_to(cr, cx, y0 - 4);
-    cairo_line_to(cr, cx + 1, y0 - 1);
-    cairo_line_to(cr, cx + 4, y0);
-    cairo_line_to(cr, cx + 1, y0 + 1);
-    cairo_line_to(cr, cx, y0 + 4);
-    cairo_line_to(cr, cx - 1, y0 + 1);
-    cairo_line_to(cr, cx - 4, y0);
-    cairo_line_to(cr, cx - 1, y0 - 1);
-    cairo_close_path(cr);
+    FourPointStarPath(cr, cx, y0, 4);
     SetColour(cr, Colour{1, 0.92, 0.75, 0.3});
     cairo_fill(cr);
   }
@@ -152,15 +157,7 @@ void PaintBoardFrame(cairo_t* cr) {
   for (int i = 0; i < 8; ++i) {
     for (int j = 1; j < 9; ++j) {
       double cx = x + 33 + 34 * i, cy = y + 34 * j;
-      cairo_move_to(cr, cx, cy - 3.2);
-      cairo_line_to(cr, cx + 1, cy - 1);
-      cairo_line_to(cr, cx + 3.2, cy);
-      cairo_line_to(cr, cx + 1, cy + 1);
-      cairo_line_to(cr, cx, cy + 3.2);
-      cairo_line_to(cr, cx - 1, cy + 1);
-      cairo_line_to(cr, cx - 3.2, cy);
-      cairo_line_to(cr, cx - 1, cy - 1);
-      cairo_close_path(cr);
+      FourPointStarPath(cr, cx, cy, 3.2);
     }
   }
   SetColour(cr, Colour{kGoldLight.r, kGoldLight.g, kGoldLight.b, 0.75});
