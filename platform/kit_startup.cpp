@@ -1,8 +1,7 @@
-#include <curl/curl.h>
-
 #include <cstdio>
 
 #include "platform/audio_mixer.h"
+#include "platform/curl_library.h"
 #include "platform/exe_path.h"
 #include "platform/kit_internal.h"
 
@@ -53,7 +52,7 @@ void KitStartUp() {
   } else {
     std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
   }
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  // libcurl is loaded and started by the first web request (kit::Curl).
 }
 
 void KitShutDown() {
@@ -62,7 +61,7 @@ void KitShutDown() {
   delete state.mixer;
   state.mixer = nullptr;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  curl_global_cleanup();
+  kit::StopCurl();
   // The windows are gone by now (each KDisplay closes its own). The display
   // connection itself is left for the end of the process: closing it unloads
   // the OpenGL driver, and the driver's caches would then be reported as lost

@@ -1,7 +1,6 @@
-#include <curl/curl.h>
-
 #include <memory>
 
+#include "platform/curl_library.h"
 #include "platform/kit.h"
 
 namespace {
@@ -40,26 +39,29 @@ const char* KWeb::Fetch(const char* url, bool direct) {
   body_.clear();
   hasBody_ = false;
   if (!url) return nullptr;
-  std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+  // Without libcurl no request can be made, as on a computer that is offline.
+  const kit::CurlCalls* calls = kit::Curl();
+  if (!calls) return nullptr;
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(calls->easyInit(), calls->easyCleanup);
   if (!curl) return nullptr;
 
   ReplyBuffer reply{&body_};
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, url);
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMostRedirects);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, kWholeRequestTimeoutSeconds);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, "Rotarix/1.0");
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, KeepReply);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
+  calls->easySetopt(handle, CURLOPT_URL, url);
+  calls->easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  calls->easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  calls->easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  calls->easySetopt(handle, CURLOPT_MAXREDIRS, kMostRedirects);
+  calls->easySetopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  calls->easySetopt(handle, CURLOPT_TIMEOUT, kWholeRequestTimeoutSeconds);
+  calls->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+  calls->easySetopt(handle, CURLOPT_USERAGENT, "Rotarix/1.0");
+  calls->easySetopt(handle, CURLOPT_WRITEFUNCTION, KeepReply);
+  calls->easySetopt(handle, CURLOPT_WRITEDATA, &reply);
   // Without direct the system's proxy settings (curl's defaults) apply.
-  if (direct) curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+  if (direct) calls->easySetopt(handle, CURLOPT_NOPROXY, "*");
 
-  const CURLcode result = curl_easy_perform(handle);
+  const CURLcode result = calls->easyPerform(handle);
   const bool cutOffOnPurpose = result == CURLE_WRITE_ERROR && reply.cutOff;
   if (result != CURLE_OK && !cutOffOnPurpose) {
     body_.clear();

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -161,6 +162,33 @@ TEST_F(WebFetch, DirectRequestsSkipTheProxy) {
   ASSERT_NE(direct, nullptr);
   EXPECT_EQ(std::string(direct), "direct");
   unsetenv("http_proxy");
+}
+
+bool LibcurlLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libcurl") != std::string::npos) return true;
+  return false;
+}
+
+// libcurl and the libraries it needs are not loaded when a program starts,
+// only when it makes its first request.
+TEST_F(WebFetch, LoadsLibcurlOnlyForTheFirstRequest) {
+  if (LibcurlLoaded()) GTEST_SKIP() << "an earlier test of this process made a request (run it alone)";
+  KitStartUp();
+  EXPECT_FALSE(LibcurlLoaded()) << "loaded by the kit's start-up";
+  LocalServer server(LocalServer::Behaviour::Answer, HttpReply("200 OK", "loaded"));
+  KWeb web;
+  const char* body = web.Fetch(server.Url("/").c_str(), false);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(std::string(body), "loaded");
+  EXPECT_TRUE(LibcurlLoaded());
+  KitShutDown();
+  // A request after a new start-up starts libcurl again.
+  KitStartUp();
+  EXPECT_NE(web.Fetch(server.Url("/").c_str(), false), nullptr);
+  KitShutDown();
 }
 
 }  // namespace
