@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include "platform/kit_internal.h"
 #include "platform/letterbox.h"
@@ -45,41 +44,29 @@ bool LookUpFrameBufferCalls() {
          LookUp(calls.checkFramebufferStatus, "glCheckFramebufferStatus" + suffix);
 }
 
-constexpr GLenum kFrameBuffer = 0x8D40;         // GL_FRAMEBUFFER
-constexpr GLenum kColourAttachment = 0x8CE0;    // GL_COLOR_ATTACHMENT0
-constexpr GLenum kFrameBufferComplete = 0x8CD5; // GL_FRAMEBUFFER_COMPLETE
-constexpr GLenum kReadFrameBuffer = 0x8CA8;     // GL_READ_FRAMEBUFFER
-constexpr GLenum kDrawFrameBuffer = 0x8CA9;     // GL_DRAW_FRAMEBUFFER
-
-GLuint MakeScreenTexture(int width, int height) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  return texture;
-}
-
-GLuint MakeFrameBufferFor(GLuint texture) {
-  GLuint frameBuffer = 0;
-  frameBufferCalls.genFramebuffers(1, &frameBuffer);
-  frameBufferCalls.bindFramebuffer(kFrameBuffer, frameBuffer);
-  frameBufferCalls.framebufferTexture2D(kFrameBuffer, kColourAttachment, GL_TEXTURE_2D, texture, 0);
-  return frameBuffer;
-}
-
-// Sets the logical frame as the drawing target with the kit's plain state.
-void BeginLogicalFrame(const KDisplay::Impl& impl) {
-  frameBufferCalls.bindFramebuffer(kFrameBuffer, impl.frameBuffer);
-  glViewport(0, 0, impl.width, impl.height);
-}
-
 bool IsInBackground(const KDisplay::Impl& impl) {
   const Uint32 flags = SDL_GetWindowFlags(impl.window);
   return impl.inBackground || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+// Events after which the window may no longer show the frame it was given,
+// so the next flip shows it again even when nothing in it changed.
+void NoteWindowChange(KDisplay::Impl& impl, Uint8 what) {
+  switch (what) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_RESTORED:
+      impl.presenter.WindowExposed();
+      break;
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      impl.presenter.WindowResized();
+      break;
+    default:
+      break;
+  }
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -93,6 +80,7 @@ void HandleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) impl.closed = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) impl.inBackground = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) impl.inBackground = false;
+      NoteWindowChange(impl, event.window.event);
       break;
     default:
       break;
@@ -125,77 +113,6 @@ namespace {
 
 void ShowOpenGlFailure(const char* what) {
   KFiles::MessageBox("OpenGL", what);
-}
-
-// The frame as a textured quad filling the viewport: scales it, filtered
-// unless it is shown at its own size.
-void DrawFrameQuad(const KDisplay::Impl& impl, bool oneToOne) {
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 1, 0, 1, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-
-  glBindTexture(GL_TEXTURE_2D, impl.frameTexture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
-  glDisable(GL_BLEND);
-  glEnable(GL_TEXTURE_2D);
-  glColor4f(1, 1, 1, 1);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(0, 0);
-  glTexCoord2f(1, 0);
-  glVertex2f(1, 0);
-  glTexCoord2f(1, 1);
-  glVertex2f(1, 1);
-  glTexCoord2f(0, 1);
-  glVertex2f(0, 1);
-  glEnd();
-
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-}
-
-// Draws the logical frame onto the window, scaled to fit with black bars.
-// At its own size it is a plain copy, which software renderers do far more
-// cheaply than drawing it as a quad.
-void PresentFrame(const KDisplay::Impl& impl) {
-  int drawableWidth = 0;
-  int drawableHeight = 0;
-  SDL_GL_GetDrawableSize(impl.window, &drawableWidth, &drawableHeight);
-  const ScreenRect rect = FitPicture(impl.width, impl.height, drawableWidth, drawableHeight);
-  const bool oneToOne = rect.width == impl.width && rect.height == impl.height;
-  const bool bars = rect.width != drawableWidth || rect.height != drawableHeight;
-  // GL counts rows from the bottom of the window.
-  const int bottom = drawableHeight - rect.y - rect.height;
-
-  frameBufferCalls.bindFramebuffer(kFrameBuffer, 0);
-  if (bars) {
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  if (oneToOne && frameBufferCalls.blitFramebuffer) {
-    frameBufferCalls.bindFramebuffer(kReadFrameBuffer, impl.frameBuffer);
-    frameBufferCalls.blitFramebuffer(0, 0, impl.width, impl.height, rect.x, bottom, rect.x + rect.width,
-                                     bottom + rect.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    frameBufferCalls.bindFramebuffer(kFrameBuffer, 0);
-  } else {
-    glViewport(rect.x, bottom, rect.width, rect.height);
-    DrawFrameQuad(impl, oneToOne);
-  }
-}
-
-// The frame just shown becomes the one screen grabs read, and the frame
-// shown before it is drawn over next.
-void TakeTurns(KDisplay::Impl& impl) {
-  std::swap(impl.frameBuffer, impl.shownFrameBuffer);
-  std::swap(impl.frameTexture, impl.shownTexture);
 }
 
 // Sleeps what is left of the shortest frame since the previous flip.
@@ -235,29 +152,14 @@ SDL_Window* CreateDesktopWindow(const char* title) {
 void DestroyWindow(KDisplay::Impl& impl) {
   if (impl.context) {
     SDL_GL_MakeCurrent(impl.window, impl.context);
-    if (impl.frameBuffer) frameBufferCalls.deleteFramebuffers(1, &impl.frameBuffer);
-    if (impl.shownFrameBuffer) frameBufferCalls.deleteFramebuffers(1, &impl.shownFrameBuffer);
-    const GLuint textures[] = {impl.frameTexture, impl.shownTexture};
-    glDeleteTextures(2, textures);
+    // The kept frames hold their pictures' textures, which go with the context.
+    impl.frames.Release();
+    impl.presenter.Stop();
     SDL_GL_DeleteContext(impl.context);
   }
   if (impl.window) SDL_DestroyWindow(impl.window);
   impl.window = nullptr;
   impl.context = nullptr;
-  impl.frameBuffer = impl.shownFrameBuffer = impl.frameTexture = impl.shownTexture = 0;
-}
-
-// The logical frame, the copy of the last shown frame and their
-// framebuffers; false when the driver cannot draw into a texture.
-bool MakeFrameTargets(KDisplay::Impl& impl) {
-  if (!LookUpFrameBufferCalls()) return false;
-  impl.shownTexture = MakeScreenTexture(impl.width, impl.height);
-  impl.shownFrameBuffer = MakeFrameBufferFor(impl.shownTexture);
-  const bool shownComplete = frameBufferCalls.checkFramebufferStatus(kFrameBuffer) == kFrameBufferComplete;
-  impl.frameTexture = MakeScreenTexture(impl.width, impl.height);
-  impl.frameBuffer = MakeFrameBufferFor(impl.frameTexture);
-  const bool frameComplete = frameBufferCalls.checkFramebufferStatus(kFrameBuffer) == kFrameBufferComplete;
-  return shownComplete && frameComplete;
 }
 
 }  // namespace
@@ -304,7 +206,7 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   // Vertical sync where the driver offers it; the frame pacing in Flip
   // keeps its own minimum either way.
   SDL_GL_SetSwapInterval(1);
-  if (!MakeFrameTargets(*impl_)) {
+  if (!LookUpFrameBufferCalls() || !impl_->presenter.Start(impl_->window, width, height)) {
     ShowOpenGlFailure("Could not initialize openGL render targets");
     DestroyWindow(*impl_);
     return false;
@@ -321,12 +223,8 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // Every textured draw of the kit modulates by the current colour.
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glClearColor(0, 0, 0, 1);
-  // Both frames start black: a grab before the first flip shows black too.
-  frameBufferCalls.bindFramebuffer(kFrameBuffer, impl_->shownFrameBuffer);
-  glClear(GL_COLOR_BUFFER_BIT);
-  BeginLogicalFrame(*impl_);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // Both kept frames start black: a grab before the first flip shows black too.
+  impl_->frames.Reset();
   ResetView();
   return true;
 }
@@ -335,11 +233,9 @@ bool KDisplay::IsHardwareAccelerated() const { return impl_->hardwareAccelerated
 
 void KDisplay::Flip(bool waitWhileInactive) {
   if (!impl_->window) return;
-  PresentFrame(*impl_);
-  SDL_GL_SwapWindow(impl_->window);
-  TakeTurns(*impl_);
+  const kit::DrawList& before = impl_->frames.Show(impl_->width, impl_->height);
+  impl_->presenter.Show(before, impl_->frames.Shown());
   PaceFrame(*impl_);
-  BeginLogicalFrame(*impl_);
   kit::ProcessPendingEvents();
   if (waitWhileInactive) WaitWhileInBackground(*impl_);
 }
@@ -365,24 +261,8 @@ void KDisplay::SetClearColor(float r, float g, float b, float a) {
 
 void KDisplay::SetView(float dx, float dy, float angle, float zoom, bool clear) {
   if (!impl_->context) return;
-  const float centreX = impl_->width / 2.0f;
-  const float centreY = impl_->height / 2.0f;
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, impl_->width, 0, impl_->height, -100, 100);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  // The offset is in screen pixels with y downwards, GL's y runs upwards.
-  glTranslatef(dx, -dy, 0);
-  glTranslatef(centreX, centreY, 0);
-  glRotatef(angle, 0, 0, 1);
-  glScalef(zoom, zoom, 1);
-  glTranslatef(-centreX, -centreY, 0);
-  if (clear) {
-    glClearColor(impl_->clearColour[0], impl_->clearColour[1], impl_->clearColour[2],
-                 impl_->clearColour[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  impl_->view = kit::DrawView{dx, dy, angle, zoom};
+  if (clear) impl_->frames.Clear(impl_->clearColour);
 }
 
 void KDisplay::ResetView() { SetView(0, 0, 0, 1.0f, false); }

@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "platform/image_decode.h"
@@ -12,19 +14,15 @@ namespace {
 // Filtering of pictures loaded from now on; the games ask for nearest.
 bool linearFiltering = true;
 
-constexpr GLenum kFrameBuffer = 0x8D40;  // GL_FRAMEBUFFER
-
-struct Quad {
-  float left, top, right, bottom;  // GL coordinates (y upwards)
-};
-
 }  // namespace
 
+kit::PictureTexture::~PictureTexture() {
+  const KDisplay::Impl* display = kit::CurrentDisplayImpl();
+  if (name && display && display->context == context) glDeleteTextures(1, &name);
+}
+
 struct KGraphic::Impl {
-  GLuint texture = 0;
-  // The context the texture belongs to: a texture outlived by its window is
-  // gone with it, and its number may name another picture in a later window.
-  SDL_GLContext context = nullptr;
+  std::shared_ptr<const kit::PictureTexture> texture;
   int width = 0;
   int height = 0;
   // Screen grabs hold GL's rows, the bottom row first; loaded pictures hold
@@ -32,10 +30,7 @@ struct KGraphic::Impl {
   bool bottomRowFirst = false;
 
   void Release() {
-    const KDisplay::Impl* display = kit::CurrentDisplayImpl();
-    if (texture && display && display->context == context) glDeleteTextures(1, &texture);
-    texture = 0;
-    context = nullptr;
+    texture.reset();
     width = height = 0;
     bottomRowFirst = false;
   }
@@ -43,71 +38,56 @@ struct KGraphic::Impl {
 
 namespace {
 
-// Whether the picture can be drawn into the current window's frame.
-bool Drawable(const KGraphic::Impl& impl) {
-  const KDisplay::Impl* display = kit::CurrentDisplayImpl();
-  return impl.texture && display && display->context == impl.context;
+// The current window, when the picture can be drawn into its frame.
+KDisplay::Impl* DisplayFor(const KGraphic::Impl& impl) {
+  KDisplay::Impl* display = kit::CurrentDisplayImpl();
+  return impl.texture && display && display->context == impl.texture->context ? display : nullptr;
 }
 
-// The texture corners of a source rectangle, flipped as asked.
-struct TextureRect {
-  float left, top, right, bottom;
-};
-
-TextureRect SourceInTexture(const KGraphic::Impl& impl, float sx1, float sy1, float sx2, float sy2,
-                            bool flipX, bool flipY) {
-  TextureRect rect{sx1 / impl.width, sy1 / impl.height, sx2 / impl.width, sy2 / impl.height};
+// The texture corners of a source rectangle, flipped as asked: left, top,
+// right, bottom.
+void SourceInTexture(const KGraphic::Impl& impl, float sx1, float sy1, float sx2, float sy2, bool flipX,
+                     bool flipY, float source[4]) {
+  float left = sx1 / impl.width, top = sy1 / impl.height, right = sx2 / impl.width, bottom = sy2 / impl.height;
   if (impl.bottomRowFirst) {
-    rect.top = 1.0f - rect.top;
-    rect.bottom = 1.0f - rect.bottom;
+    top = 1.0f - top;
+    bottom = 1.0f - bottom;
   }
-  if (flipX) std::swap(rect.left, rect.right);
-  if (flipY) std::swap(rect.top, rect.bottom);
-  return rect;
+  if (flipX) std::swap(left, right);
+  if (flipY) std::swap(top, bottom);
+  source[0] = left;
+  source[1] = top;
+  source[2] = right;
+  source[3] = bottom;
 }
 
-int ScreenHeight() {
-  const KDisplay::Impl* display = kit::CurrentDisplayImpl();
-  return display ? display->height : 0;
+void SetCorners(kit::DrawCommand& command, float left, float top, float right, float bottom) {
+  command.corners[0] = left;
+  command.corners[1] = top;
+  command.corners[2] = right;
+  command.corners[3] = bottom;
 }
 
-// Texturing stays on after the quad: only untextured fills turn it off, so a
-// run of sprites from one picture changes no GL state between quads (drivers
-// skip a state set to what it already is) and is drawn as one batch.
-void DrawTexturedQuad(const KGraphic::Impl& impl, const TextureRect& source, const Quad& quad) {
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, impl.texture);
-  glBegin(GL_QUADS);
-  glTexCoord2f(source.left, source.top);
-  glVertex2f(quad.left, quad.top);
-  glTexCoord2f(source.right, source.top);
-  glVertex2f(quad.right, quad.top);
-  glTexCoord2f(source.right, source.bottom);
-  glVertex2f(quad.right, quad.bottom);
-  glTexCoord2f(source.left, source.bottom);
-  glVertex2f(quad.left, quad.bottom);
-  glEnd();
-}
-
-void SetBlending(bool blended) {
-  if (blended) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    glDisable(GL_BLEND);
-  }
+void Record(KDisplay::Impl& display, kit::DrawCommand&& command) {
+  command.view = display.view;
+  display.frames.Draw(std::move(command), display.width, display.height);
 }
 
 // A region at natural size with its top-left corner at (dx, dy), y downwards.
 void DrawPlainRegion(const KGraphic::Impl& impl, float sx1, float sy1, float sx2, float sy2,
                      float dx, float dy, bool flipX, bool flipY, bool blended) {
-  if (!Drawable(impl)) return;
-  const float screenHeight = static_cast<float>(ScreenHeight());
-  const Quad quad{dx, screenHeight - dy, dx + (sx2 - sx1), screenHeight - dy - (sy2 - sy1)};
-  SetBlending(blended);
-  glColor4f(1, 1, 1, 1);
-  DrawTexturedQuad(impl, SourceInTexture(impl, sx1, sy1, sx2, sy2, flipX, flipY), quad);
+  KDisplay::Impl* display = DisplayFor(impl);
+  if (!display) return;
+  const float screenHeight = static_cast<float>(display->height);
+  kit::DrawCommand command;
+  command.texture = impl.texture;
+  command.blended = blended;
+  SetCorners(command, dx, screenHeight - dy, dx + (sx2 - sx1), screenHeight - dy - (sy2 - sy1));
+  SourceInTexture(impl, sx1, sy1, sx2, sy2, flipX, flipY, command.source);
+  Record(*display, std::move(command));
 }
+
+bool Whole(float value) { return std::floor(value) == value; }
 
 GLuint MakeTexture(int width, int height, const void* pixels, bool linear) {
   GLuint texture = 0;
@@ -148,8 +128,9 @@ bool KGraphic::Load(const char* path, bool withAlpha, bool /*keepPixels*/, bool 
   if (!withAlpha)
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
   impl_->Release();
-  impl_->texture = MakeTexture(picture.width, picture.height, picture.rgba.data(), linearFiltering);
-  impl_->context = kit::CurrentDisplayImpl()->context;
+  impl_->texture = std::make_shared<const kit::PictureTexture>(
+      MakeTexture(picture.width, picture.height, picture.rgba.data(), linearFiltering),
+      kit::CurrentDisplayImpl()->context);
   impl_->width = picture.width;
   impl_->height = picture.height;
   return true;
@@ -169,54 +150,61 @@ void KGraphic::DrawRegionBlended(float sx1, float sy1, float sx2, float sy2, flo
 
 void KGraphic::DrawRegionFx(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                             float zoom, float alpha, bool flipX, bool flipY) {
-  if (zoom == 0 || alpha <= 0 || !Drawable(*impl_)) return;
+  KDisplay::Impl* display = DisplayFor(*impl_);
+  if (zoom == 0 || alpha <= 0 || !display) return;
   const float halfWidth = (sx2 - sx1) / 2;
   const float halfHeight = (sy2 - sy1) / 2;
-  const float screenHeight = static_cast<float>(ScreenHeight());
-  // Turned and scaled about the region's centre, on top of whatever view
-  // the caller has set.
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glTranslatef(dx + halfWidth, screenHeight - (dy + halfHeight), 0);
-  glRotatef(angle, 0, 0, 1);
-  glScalef(zoom, zoom, 1);
-  SetBlending(true);
-  glColor4f(1, 1, 1, alpha > 1 ? 1 : alpha);
-  DrawTexturedQuad(*impl_, SourceInTexture(*impl_, sx1, sy1, sx2, sy2, flipX, flipY),
-                   Quad{-halfWidth, halfHeight, halfWidth, -halfHeight});
-  glColor4f(1, 1, 1, 1);
-  glPopMatrix();
+  const float screenHeight = static_cast<float>(display->height);
+  // Turned and scaled about the region's centre, on top of the view.
+  const kit::DrawTurn turn{dx + halfWidth, screenHeight - (dy + halfHeight), angle, zoom};
+  kit::DrawCommand command;
+  command.texture = impl_->texture;
+  command.blended = true;
+  command.colour[3] = alpha > 1 ? 1 : alpha;
+  SourceInTexture(*impl_, sx1, sy1, sx2, sy2, flipX, flipY, command.source);
+  // Only moved, on whole pixels of a flat view, it lands on the same pixels
+  // with its corners placed directly, and then joins the batch around it.
+  const kit::DrawView& view = display->view;
+  const float left = turn.x - halfWidth, top = turn.y + halfHeight;
+  const float right = turn.x + halfWidth, bottom = turn.y - halfHeight;
+  if (angle == 0 && zoom == 1 && view.Flat() && Whole(view.dx) && Whole(view.dy) && Whole(left) &&
+      Whole(top) && Whole(right) && Whole(bottom)) {
+    SetCorners(command, left, top, right, bottom);
+  } else {
+    command.turned = true;
+    command.turn = turn;
+    SetCorners(command, -halfWidth, halfHeight, halfWidth, -halfHeight);
+  }
+  Record(*display, std::move(command));
 }
 
 void KGraphic::FillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-  if (!KDisplay::Current()) return;
-  const float screenHeight = static_cast<float>(ScreenHeight());
-  SetBlending(a < 1);
-  glDisable(GL_TEXTURE_2D);
-  glColor4f(r, g, b, a);
-  glBegin(GL_QUADS);
-  glVertex2f(x1, screenHeight - y1);
-  glVertex2f(x2, screenHeight - y1);
-  glVertex2f(x2, screenHeight - y2);
-  glVertex2f(x1, screenHeight - y2);
-  glEnd();
-  glColor4f(1, 1, 1, 1);
+  KDisplay::Impl* display = kit::CurrentDisplayImpl();
+  if (!display || !display->context) return;
+  const float screenHeight = static_cast<float>(display->height);
+  kit::DrawCommand command;
+  command.blended = a < 1;
+  command.colour[0] = r;
+  command.colour[1] = g;
+  command.colour[2] = b;
+  command.colour[3] = a;
+  SetCorners(command, x1, screenHeight - y1, x2, screenHeight - y2);
+  Record(*display, std::move(command));
 }
 
+// The last shown frame is kept as its list of draws: rendering it once more
+// into the grab's texture gives its exact pixels, and costs nothing until a
+// grab is asked for.
 bool KGraphic::GrabScreen() {
-  const KDisplay::Impl* display = kit::CurrentDisplayImpl();
-  if (!display || !display->shownFrameBuffer) return false;
-  const KDisplay::Impl& screen = *display;
+  KDisplay::Impl* display = kit::CurrentDisplayImpl();
+  if (!display || !display->context) return false;
   impl_->Release();
-  const kit::FrameBufferCalls& frameBuffers = kit::FrameBuffers();
-  // Read the copy of the last shown frame, then go back to drawing the frame.
-  frameBuffers.bindFramebuffer(kFrameBuffer, screen.shownFrameBuffer);
-  impl_->texture = MakeTexture(screen.width, screen.height, nullptr, linearFiltering);
-  impl_->context = screen.context;
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screen.width, screen.height);
-  frameBuffers.bindFramebuffer(kFrameBuffer, screen.frameBuffer);
-  impl_->width = screen.width;
-  impl_->height = screen.height;
+  auto texture = std::make_shared<const kit::PictureTexture>(
+      MakeTexture(display->width, display->height, nullptr, linearFiltering), display->context);
+  if (!display->presenter.RenderIntoTexture(display->frames.Shown(), texture->name)) return false;
+  impl_->texture = std::move(texture);
+  impl_->width = display->width;
+  impl_->height = display->height;
   impl_->bottomRowFirst = true;
   return true;
 }

@@ -6,7 +6,7 @@
 //                    libvorbisfile and libcurl;
 //   tests/fake_kit/  a recording fake for tests: no window, no audio, a manual
 //                    clock, scripted input and HTTP answers from a table.
-// Game code uses only this vocabulary (the board's own GL transform excepted).
+// Game code uses only this vocabulary.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +44,11 @@ class KDisplay {
   bool Create(int width, int height, int depth, bool windowed, const char* title);
   // False when only a software renderer is available.
   bool IsHardwareAccelerated() const;
-  // Shows the frame; frames are at least 14 ms apart (by sleeping). With
-  // waitWhileInactive, blocks without using CPU while the window is not in front.
+  // Shows the frame: the draws since the last flip are rendered now, only
+  // where they differ from the frame on the screen (a frame equal to it is
+  // not rendered or shown again). Frames are at least 14 ms apart (by
+  // sleeping). With waitWhileInactive, blocks without using CPU while the
+  // window is not in front.
   void Flip(bool waitWhileInactive);
   bool IsClosed() const;
   // Marks the display closed (IsClosed becomes true).

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "platform/draw_list.h"
+#include "platform/frame_lists.h"
+#include "platform/frame_presenter.h"
 #include "platform/kit.h"
 
 class AudioMixer;
@@ -29,8 +32,8 @@ void ProcessPendingEvents();
 
 }  // namespace kit
 
-// The display's innards, shared with the pictures (which draw into its
-// frame and copy its last shown frame).
+// The display's innards, shared with the pictures (which record their draws
+// into its frame and render its last shown frame for grabs).
 struct KDisplay::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -40,13 +43,9 @@ struct KDisplay::Impl {
   bool inBackground = false;  // lost the keyboard focus and not yet regained it
   bool hardwareAccelerated = false;
   float clearColour[4] = {0, 0, 0, 1};
-  // Two logical frames take turns, as the two buffers of a double-buffered
-  // window do: one is drawn while the other holds the frame last shown, so
-  // screen grabs read that one and no frame is ever copied for them.
-  GLuint frameBuffer = 0;       // the logical frame is drawn here
-  GLuint frameTexture = 0;      // its colour
-  GLuint shownFrameBuffer = 0;  // the frame last shown (screen grabs read it)
-  GLuint shownTexture = 0;      // its colour
+  kit::DrawView view;         // the view set last, in force for the draws that follow
+  kit::FrameLists frames;     // the frame being drawn and the frames shown last
+  kit::FramePresenter presenter;
   Uint32 lastFlipTicks = 0;
   bool flippedOnce = false;
 };

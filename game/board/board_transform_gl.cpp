@@ -1,30 +1,17 @@
-#include <GL/gl.h>
-
 #include "game/board/board_transform.h"
+
+#include "platform/kit.h"
 
 namespace {
 
-// The game's screen, and the board's centre on it before the shift.
-constexpr double kScreenWidth = 640;
-constexpr double kScreenHeight = 480;
-constexpr float kCentreX = 320;
-constexpr float kCentreY = 240;
 // The board sits this far right of the screen's centre, leaving room for
 // the side panel.
 constexpr float kBoardShiftX = 76;
 
 }  // namespace
 
+// The screen view turned and scaled about the screen's centre, then moved
+// right: the board turns about its own centre, (396, 240) on the screen.
 void SetBoardTransform(float angle, float zoom) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, kScreenWidth, 0, kScreenHeight, -100, 100);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glTranslatef(kBoardShiftX, 0, 0);
-  glTranslatef(kCentreX, kCentreY, 0);
-  glRotatef(angle, 0, 0, 1);
-  // The board is flat: depth is squashed to the screen plane.
-  glScalef(zoom, zoom, 0);
-  glTranslatef(-kCentreX, -kCentreY, 0);
+  if (KDisplay* display = KDisplay::Current()) display->SetView(kBoardShiftX, 0, angle, zoom, false);
 }

@@ -8,64 +8,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
-#include <memory>
 
 #include "game/board/board_transform.h"
-#include "picture_files_support.h"
-#include "platform/kit.h"
+#include "window_support.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-
-// A pixel of the frame being drawn, in logical coordinates (y downwards).
-Rgba FramePixel(int x, int y) {
-  std::uint8_t rgba[4] = {};
-  glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return Rgba{rgba[0], rgba[1], rgba[2], 255};
-}
-
-std::string Describe(const Rgba& pixel) {
-  return "(" + std::to_string(pixel.r) + "," + std::to_string(pixel.g) + "," + std::to_string(pixel.b) + ")";
-}
-
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kBlack{0, 0, 0, 255};
-
-class Window : public testing::Test {
- protected:
-  // The kit starts once for all windows, as in the programs.
-  static void SetUpTestSuite() { KitStartUp(); }
-  static void TearDownTestSuite() { KitShutDown(); }
-
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
-    display = std::make_unique<KDisplay>();
-    ASSERT_TRUE(display->Create(kWidth, kHeight, 32, true, "Rotarix kit test"));
-    ASSERT_EQ(KDisplay::Current(), display.get());
-    KGraphic::SetFilter(false);
-  }
-
-  void TearDown() override { display.reset(); }
-
-  // A fresh frame in one colour with the plain view.
-  void ClearTo(const Rgba& colour) {
-    display->SetClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1);
-    display->SetView(0, 0, 0, 1, true);
-  }
-
-  void Fill(float x1, float y1, float x2, float y2, const Rgba& colour) {
-    KGraphic::FillRect(x1, y1, x2, y2, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1);
-  }
-
-  std::unique_ptr<KDisplay> display;
-  TempDirectory files;
-};
+// A pixel of a frame read with ShownFrame, in logical coordinates.
+Rgba At(const std::vector<Rgba>& frame, int x, int y) { return frame[static_cast<std::size_t>(y) * kWidth + x]; }
 
 TEST_F(Window, SoftwareRenderingIsNotHardwareAccelerated) {
   const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -85,6 +36,13 @@ TEST_F(Window, DrawsAScreenSizedPicturePixelExactAndGrabsTheShownFrame) {
   Fill(10, 20, 30, 40, kRed);
   // Not waiting while in the background: other test windows may hold the focus.
   display->Flip(false);
+  std::vector<Rgba> expected;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool inFill = x >= 10 && x < 30 && y >= 20 && y < 40;
+      expected.push_back(inFill ? kRed : picture.At(x, y));
+    }
+  EXPECT_EQ(CountWrongPixels(ShownFrame(), expected, "shown"), 0);
 
   // The next frame starts over; the grab still holds the one shown.
   ClearTo(kBlue);
@@ -92,23 +50,12 @@ TEST_F(Window, DrawsAScreenSizedPicturePixelExactAndGrabsTheShownFrame) {
   ASSERT_TRUE(grab.GrabScreen());
   EXPECT_EQ(grab.Width(), kWidth);
   EXPECT_EQ(grab.Height(), kHeight);
-  EXPECT_EQ(FramePixel(5, 5), kBlue);
+  display->Flip(false);
+  EXPECT_EQ(ShownPixel(5, 5), kBlue);
+  ClearTo(kBlack);
   grab.DrawRegion(0, 0, kWidth, kHeight, 0, 0);
-
-  std::vector<Rgba> frame(static_cast<std::size_t>(kWidth) * kHeight);
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-  int wrong = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const bool inFill = x >= 10 && x < 30 && y >= 20 && y < 40;
-      const Rgba expected = inFill ? kRed : picture.At(x, y);
-      Rgba got = frame[static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x];
-      got.a = 255;
-      if (got != expected && ++wrong <= 5)
-        ADD_FAILURE() << "at " << x << "," << y << " " << Describe(got) << " instead of " << Describe(expected);
-    }
-  }
-  EXPECT_EQ(wrong, 0);
+  display->Flip(false);
+  EXPECT_EQ(CountWrongPixels(ShownFrame(), expected, "grab"), 0);
 }
 
 // The frames drawn and shown take turns in the kit: a grab must follow the
@@ -126,11 +73,13 @@ TEST_F(Window, GrabsFollowTheNewestShownFrameAndKeepTheirPicture) {
     ASSERT_TRUE(grabs.back()->GrabScreen());
   }
   ClearTo(kBlack);
+  for (std::size_t i = 0; i < grabs.size(); ++i) grabs[i]->DrawRegion(0, 0, 10, 10, static_cast<float>(i * 20), 0);
+  display->Flip(false);
+  const std::vector<Rgba> shown = ShownFrame();
   for (std::size_t i = 0; i < grabs.size(); ++i) {
-    const float x = static_cast<float>(i * 20);
-    grabs[i]->DrawRegion(0, 0, 10, 10, x, 0);
-    EXPECT_EQ(FramePixel(static_cast<int>(x), 0), kWhite) << "grab " << i << ": the corner mark";
-    EXPECT_EQ(FramePixel(static_cast<int>(x) + 5, 5), colours[i]) << "grab " << i << ": the frame's colour";
+    const int x = static_cast<int>(i * 20);
+    EXPECT_EQ(At(shown, x, 0), kWhite) << "grab " << i << ": the corner mark";
+    EXPECT_EQ(At(shown, x + 5, 5), colours[i]) << "grab " << i << ": the frame's colour";
   }
 }
 
@@ -152,6 +101,8 @@ TEST_F(Window, OpaqueBlendedAndEffectDraws) {
   pair.DrawRegionFx(0, 0, 2, 1, 110, 90, 0, 1, 0);
   // Three times the size about its centre: one pixel more on every side.
   pair.DrawRegionFx(0, 0, 1, 1, 200, 100, 0, 3, 1);
+  display->Flip(false);
+  const std::vector<Rgba> shown = ShownFrame();
 
   struct Expectation {
     int x, y;
@@ -172,8 +123,8 @@ TEST_F(Window, OpaqueBlendedAndEffectDraws) {
       {198, 100, kWhite, "zoomed 3 times, just outside"},
   };
   for (const Expectation& e : expectations)
-    EXPECT_EQ(FramePixel(e.x, e.y), e.colour) << e.why << ": got " << Describe(FramePixel(e.x, e.y));
-  const Rgba faded = FramePixel(100, 80);
+    EXPECT_EQ(At(shown, e.x, e.y), e.colour) << e.why << ": got " << Describe(At(shown, e.x, e.y));
+  const Rgba faded = At(shown, 100, 80);
   EXPECT_EQ(faded.r, 255);
   EXPECT_NEAR(faded.g, 128, 2);
   EXPECT_NEAR(faded.b, 128, 2);
@@ -205,11 +156,11 @@ TEST_F(Window, ViewsAndTheBoardTransformPutPixelsWhereTheGameExpects) {
     }
     Fill(static_cast<float>(c.fillX), static_cast<float>(c.fillY), static_cast<float>(c.fillX + 1),
          static_cast<float>(c.fillY + 1), kRed);
-    EXPECT_EQ(FramePixel(c.expectX, c.expectY), kRed) << c.what;
+    display->Flip(false);
+    const std::vector<Rgba> shown = ShownFrame();
+    EXPECT_EQ(At(shown, c.expectX, c.expectY), kRed) << c.what;
     int redPixels = 0;
-    std::vector<Rgba> frame(static_cast<std::size_t>(kWidth) * kHeight);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
-    for (const Rgba& pixel : frame) redPixels += pixel.r == 255 && pixel.g == 0;
+    for (const Rgba& pixel : shown) redPixels += pixel.r == 255 && pixel.g == 0;
     const int expectedArea = static_cast<int>(c.zoom * c.zoom);
     EXPECT_EQ(redPixels, expectedArea) << c.what;
   }

@@ -1,0 +1,199 @@
+#include "platform/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+// Beyond this many separate areas a frame is redrawn in their union: every
+// area costs a pass over the list.
+constexpr std::size_t kMostAreas = 6;
+// Changes that cover more than this share of the screen are redrawn whole.
+constexpr double kWholeScreenShare = 0.5;
+
+// A 2D affine map of GL coordinates: x' = a x + c y + e, y' = b x + d y + f.
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+  Affine Then(const Affine& inner) const {
+    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+            b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
+  }
+  void Apply(double x, double y, double& outX, double& outY) const {
+    outX = a * x + c * y + e;
+    outY = b * x + d * y + f;
+  }
+};
+
+Affine Moved(double x, double y) { return {1, 0, 0, 1, x, y}; }
+Affine Scaled(double zoom) { return {zoom, 0, 0, zoom, 0, 0}; }
+Affine Turned(double degrees) {
+  const double radians = degrees * 3.14159265358979323846 / 180.0;
+  const double cosine = std::cos(radians);
+  const double sine = std::sin(radians);
+  return {cosine, sine, -sine, cosine, 0, 0};
+}
+
+// The view and the draw's own turn, as the renderer applies them.
+Affine Placement(const DrawCommand& command, int width, int height) {
+  const DrawView& view = command.view;
+  const double centreX = width / 2.0;
+  const double centreY = height / 2.0;
+  Affine map = Moved(view.dx, -view.dy)
+                   .Then(Moved(centreX, centreY))
+                   .Then(Turned(view.angle))
+                   .Then(Scaled(view.zoom))
+                   .Then(Moved(-centreX, -centreY));
+  if (command.turned)
+    map = map.Then(Moved(command.turn.x, command.turn.y)).Then(Turned(command.turn.angle)).Then(Scaled(command.turn.zoom));
+  return map;
+}
+
+bool Whole(float value) { return std::floor(value) == value; }
+
+// Quads only moved by whole pixels land on exactly the pixels they name.
+bool OnWholePixels(const DrawCommand& command) {
+  const DrawView& view = command.view;
+  return !command.turned && view.Flat() && Whole(view.dx) && Whole(view.dy) &&
+         std::all_of(std::begin(command.corners), std::end(command.corners), Whole);
+}
+
+PixelBox ClippedToScreen(PixelBox box, int width, int height) {
+  box.x1 = std::max(box.x1, 0);
+  box.y1 = std::max(box.y1, 0);
+  box.x2 = std::min(box.x2, width);
+  box.y2 = std::min(box.y2, height);
+  if (box.Empty()) return {};
+  return box;
+}
+
+int ClampedToInt(double value) { return static_cast<int>(std::clamp(value, -1e6, 1e6)); }
+
+// Merges overlapping areas, and the closest ones while there are too many.
+std::vector<PixelBox> Simplified(std::vector<PixelBox> boxes, int width, int height) {
+  boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const PixelBox& box) { return box.Empty(); }),
+              boxes.end());
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j)
+        if (boxes[i].Meets(boxes[j])) {
+          boxes[i] = Union(boxes[i], boxes[j]);
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+  }
+  while (boxes.size() > kMostAreas) {
+    std::size_t bestI = 0;
+    std::size_t bestJ = 1;
+    long long leastGrowth = -1;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const long long growth = Union(boxes[i], boxes[j]).Area() - boxes[i].Area() - boxes[j].Area();
+        if (leastGrowth < 0 || growth < leastGrowth) {
+          leastGrowth = growth;
+          bestI = i;
+          bestJ = j;
+        }
+      }
+    boxes[bestI] = Union(boxes[bestI], boxes[bestJ]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestJ));
+  }
+  long long area = 0;
+  for (const PixelBox& box : boxes) area += box.Area();
+  if (area > kWholeScreenShare * width * height) return {PixelBox{0, 0, width, height}};
+  return boxes;
+}
+
+}  // namespace
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+PixelBox CommandBounds(const DrawCommand& command, int width, int height) {
+  if (command.kind == DrawCommand::Kind::Clear) return {0, 0, width, height};
+  const float* corners = command.corners;
+  if (OnWholePixels(command)) {
+    const float left = std::min(corners[0], corners[2]) + command.view.dx;
+    const float right = std::max(corners[0], corners[2]) + command.view.dx;
+    const float low = std::min(corners[1], corners[3]) - command.view.dy;
+    const float high = std::max(corners[1], corners[3]) - command.view.dy;
+    return ClippedToScreen({ClampedToInt(left), ClampedToInt(height - high), ClampedToInt(right),
+                            ClampedToInt(height - low)},
+                           width, height);
+  }
+  const Affine map = Placement(command, width, height);
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (int corner = 0; corner < 4; ++corner) {
+    double x = 0, y = 0;
+    map.Apply(corners[corner == 0 || corner == 3 ? 0 : 2], corners[corner < 2 ? 1 : 3], x, y);
+    minX = corner == 0 ? x : std::min(minX, x);
+    maxX = corner == 0 ? x : std::max(maxX, x);
+    minY = corner == 0 ? y : std::min(minY, y);
+    maxY = corner == 0 ? y : std::max(maxY, y);
+  }
+  if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+    return {0, 0, width, height};
+  return ClippedToScreen({ClampedToInt(std::floor(minX)) - 1, ClampedToInt(std::floor(height - maxY)) - 1,
+                          ClampedToInt(std::ceil(maxX)) + 1, ClampedToInt(std::ceil(height - minY)) + 1},
+                         width, height);
+}
+
+bool CoversScreen(const DrawCommand& command, int width, int height) {
+  if (command.kind == DrawCommand::Kind::Clear) return true;
+  return !command.blended && OnWholePixels(command) &&
+         CommandBounds(command, width, height) == PixelBox{0, 0, width, height};
+}
+
+std::vector<PixelBox> ChangedAreas(const DrawList& before, const DrawList& after, int width, int height) {
+  const std::size_t shorter = std::min(before.size(), after.size());
+  std::size_t same = 0;
+  while (same < shorter && before[same] == after[same]) ++same;
+  if (same == before.size() && same == after.size()) return {};
+  std::size_t sameAtEnd = 0;
+  while (sameAtEnd < shorter - same &&
+         before[before.size() - 1 - sameAtEnd] == after[after.size() - 1 - sameAtEnd])
+    ++sameAtEnd;
+
+  // A pixel outside every changed draw meets the same draws in the same
+  // order in both lists, so it keeps its colour.
+  std::vector<PixelBox> boxes;
+  const std::size_t beforeEnd = before.size() - sameAtEnd;
+  const std::size_t afterEnd = after.size() - sameAtEnd;
+  if (beforeEnd == afterEnd) {
+    for (std::size_t i = same; i < beforeEnd; ++i)
+      if (!(before[i] == after[i])) {
+        boxes.push_back(CommandBounds(before[i], width, height));
+        boxes.push_back(CommandBounds(after[i], width, height));
+      }
+  } else {
+    for (std::size_t i = same; i < beforeEnd; ++i) boxes.push_back(CommandBounds(before[i], width, height));
+    for (std::size_t i = same; i < afterEnd; ++i) boxes.push_back(CommandBounds(after[i], width, height));
+  }
+  return Simplified(std::move(boxes), width, height);
+}
+
+DrawList DrawnOver(const DrawList& base, const DrawList& over, int width, int height) {
+  std::vector<PixelBox> hiding;
+  for (const DrawCommand& command : over)
+    if (command.kind == DrawCommand::Kind::Quad && !command.blended && OnWholePixels(command))
+      hiding.push_back(CommandBounds(command, width, height));
+  DrawList drawn;
+  drawn.reserve(base.size() + over.size());
+  for (const DrawCommand& command : base) {
+    const PixelBox bounds = CommandBounds(command, width, height);
+    const bool hidden = std::any_of(hiding.begin(), hiding.end(),
+                                    [&](const PixelBox& cover) { return cover.Contains(bounds); });
+    if (!hidden) drawn.push_back(command);
+  }
+  drawn.insert(drawn.end(), over.begin(), over.end());
+  return drawn;
+}
+
+}  // namespace kit

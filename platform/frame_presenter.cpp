@@ -1,0 +1,223 @@
+#include "platform/frame_presenter.h"
+
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kit_internal.h"
+#include "platform/letterbox.h"
+
+namespace kit {
+
+namespace {
+
+constexpr GLenum kFrameBuffer = 0x8D40;          // GL_FRAMEBUFFER
+constexpr GLenum kColourAttachment = 0x8CE0;     // GL_COLOR_ATTACHMENT0
+constexpr GLenum kFrameBufferComplete = 0x8CD5;  // GL_FRAMEBUFFER_COMPLETE
+constexpr GLenum kReadFrameBuffer = 0x8CA8;      // GL_READ_FRAMEBUFFER
+
+using QueryExtensions = const char* (*)(Display*, int);
+
+bool HasWord(const char* words, const char* word) {
+  const std::size_t length = std::strlen(word);
+  for (const char* at = words; at && (at = std::strstr(at, word)); at += length)
+    if ((at == words || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+  return false;
+}
+
+GLuint MakeLogicalTexture(int width, int height) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  return texture;
+}
+
+// A framebuffer object drawing into the texture; 0 when the driver cannot.
+GLuint FrameBufferFor(GLuint texture) {
+  const FrameBufferCalls& calls = FrameBuffers();
+  GLuint frameBuffer = 0;
+  calls.genFramebuffers(1, &frameBuffer);
+  calls.bindFramebuffer(kFrameBuffer, frameBuffer);
+  calls.framebufferTexture2D(kFrameBuffer, kColourAttachment, GL_TEXTURE_2D, texture, 0);
+  if (calls.checkFramebufferStatus(kFrameBuffer) == kFrameBufferComplete) return frameBuffer;
+  calls.bindFramebuffer(kFrameBuffer, 0);
+  calls.deleteFramebuffers(1, &frameBuffer);
+  return 0;
+}
+
+// The logical frame as a textured quad filling the viewport: scales it,
+// filtered unless it is shown at its own size.
+void DrawFrameQuad(GLuint texture, bool oneToOne) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 1, 0, 1, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, oneToOne ? GL_NEAREST : GL_LINEAR);
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glColor4f(1, 1, 1, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, 0);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(0, 1);
+  glEnd();
+}
+
+}  // namespace
+
+bool FramePresenter::Start(SDL_Window* window, int width, int height) {
+  window_ = window;
+  width_ = width;
+  height_ = height;
+  frameTexture_ = MakeLogicalTexture(width, height);
+  frameBuffer_ = FrameBufferFor(frameTexture_);
+  FrameBuffers().bindFramebuffer(kFrameBuffer, 0);
+
+  copySubBuffer_ = nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    const auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    Display* display = info.info.x11.display;
+    if (query && HasWord(query(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer")) {
+      copySubBuffer_ = reinterpret_cast<decltype(copySubBuffer_)>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+      xDisplay_ = display;
+      xWindow_ = info.info.x11.window;
+    }
+  }
+  ChooseWay();
+  return frameBuffer_ != 0;
+}
+
+void FramePresenter::Stop() {
+  if (frameBuffer_) FrameBuffers().deleteFramebuffers(1, &frameBuffer_);
+  if (frameTexture_) glDeleteTextures(1, &frameTexture_);
+  frameBuffer_ = frameTexture_ = 0;
+  window_ = nullptr;
+  copySubBuffer_ = nullptr;
+}
+
+// Straight into the window where it has the logical size and full colour
+// depth, which gives the very pixels of drawing into a texture; otherwise
+// into the logical frame and scaled from there.
+void FramePresenter::ChooseWay() {
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+  FrameBuffers().bindFramebuffer(kFrameBuffer, 0);
+  GLint red = 0, green = 0, blue = 0;
+  glGetIntegerv(GL_RED_BITS, &red);
+  glGetIntegerv(GL_GREEN_BITS, &green);
+  glGetIntegerv(GL_BLUE_BITS, &blue);
+  const bool fullColour = red >= 8 && green >= 8 && blue >= 8;
+  if (drawableWidth == width_ && drawableHeight == height_ && fullColour) {
+    way_ = copySubBuffer_ ? Way::KeptBackBuffer : Way::SwappedBackBuffer;
+  } else {
+    way_ = Way::ScaledCopy;
+  }
+  targetHoldsShown_ = false;
+  framesOwed_ = std::max(framesOwed_, 1);
+}
+
+void FramePresenter::Show(const DrawList& before, const DrawList& frame) {
+  if (resized_) {
+    resized_ = false;
+    // Software drivers look at the window's size again only after a swap,
+    // and draw the frame after a resize into a back buffer of the old size.
+    // A kept back buffer holds the frame on the screen, so swapping it shows
+    // nothing new; elsewhere the next frame is shown again.
+    if (way_ == Way::KeptBackBuffer) SDL_GL_SwapWindow(window_);
+    ChooseWay();
+    framesOwed_ = 2;
+  }
+  const PixelBox whole{0, 0, width_, height_};
+  if (way_ == Way::SwappedBackBuffer) {
+    // A swapped back buffer holds nothing known: a changed frame is drawn whole.
+    if (framesOwed_ == 0 && frame == before) return;
+    RenderAreas(frame, {whole});
+    SDL_GL_SwapWindow(window_);
+    framesOwed_ = std::max(framesOwed_ - 1, 0);
+    return;
+  }
+  const std::vector<PixelBox> areas = targetHoldsShown_ ? ChangedAreas(before, frame, width_, height_)
+                                                        : std::vector<PixelBox>{whole};
+  if (areas.empty() && framesOwed_ == 0) return;
+  RenderAreas(frame, areas);
+  targetHoldsShown_ = true;
+  if (way_ == Way::KeptBackBuffer) {
+    ShowAreas(framesOwed_ > 0 ? std::vector<PixelBox>{whole} : areas);
+  } else {
+    ShowScaledCopy();
+  }
+  framesOwed_ = std::max(framesOwed_ - 1, 0);
+}
+
+void FramePresenter::RenderAreas(const DrawList& frame, const std::vector<PixelBox>& areas) {
+  FrameBuffers().bindFramebuffer(kFrameBuffer, way_ == Way::ScaledCopy ? frameBuffer_ : 0);
+  const PixelBox whole{0, 0, width_, height_};
+  for (const PixelBox& area : areas) renderer_.Render(frame, width_, height_, area == whole ? nullptr : &area);
+}
+
+void FramePresenter::ShowAreas(const std::vector<PixelBox>& areas) {
+  // GLX counts rows from the bottom of the window.
+  for (const PixelBox& area : areas)
+    copySubBuffer_(xDisplay_, xWindow_, area.x1, height_ - area.y2, area.x2 - area.x1, area.y2 - area.y1);
+}
+
+// The logical frame onto the window, scaled to fit with black bars. At its
+// own size it is a plain copy, which software renderers do far more cheaply
+// than drawing it as a quad.
+void FramePresenter::ShowScaledCopy() {
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+  const ScreenRect rect = FitPicture(width_, height_, drawableWidth, drawableHeight);
+  const bool oneToOne = rect.width == width_ && rect.height == height_;
+  const bool bars = rect.width != drawableWidth || rect.height != drawableHeight;
+  // GL counts rows from the bottom of the window.
+  const int bottom = drawableHeight - rect.y - rect.height;
+
+  const FrameBufferCalls& calls = FrameBuffers();
+  calls.bindFramebuffer(kFrameBuffer, 0);
+  if (bars) {
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (oneToOne && calls.blitFramebuffer) {
+    calls.bindFramebuffer(kReadFrameBuffer, frameBuffer_);
+    calls.blitFramebuffer(0, 0, width_, height_, rect.x, bottom, rect.x + rect.width, bottom + rect.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    calls.bindFramebuffer(kFrameBuffer, 0);
+  } else {
+    glViewport(rect.x, bottom, rect.width, rect.height);
+    DrawFrameQuad(frameTexture_, oneToOne);
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+bool FramePresenter::RenderIntoTexture(const DrawList& frame, GLuint texture) {
+  const GLuint frameBuffer = FrameBufferFor(texture);
+  if (!frameBuffer) return false;
+  renderer_.Render(frame, width_, height_, nullptr);
+  const FrameBufferCalls& calls = FrameBuffers();
+  calls.bindFramebuffer(kFrameBuffer, 0);
+  calls.deleteFramebuffers(1, &frameBuffer);
+  return true;
+}
+
+}  // namespace kit

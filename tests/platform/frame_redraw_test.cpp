@@ -1,0 +1,406 @@
+// The real kit redraws only what changed: a frame equal to the one on the
+// screen is neither drawn nor shown, a changed frame is drawn only where it
+// changed, and whatever the path, the window shows exactly the pixels of
+// drawing every quad on its own, as the kit always did. Pictures are read
+// back from the X server, as a player sees them.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/kit_internal.h"
+#include "window_support.h"
+
+namespace {
+
+Rgba At(const std::vector<Rgba>& frame, int x, int y) { return frame[static_cast<std::size_t>(y) * kWidth + x]; }
+
+void SendWindowEvent(SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(what);
+  event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  SDL_PushEvent(&event);
+}
+
+// A small scene of opaque pieces whose every pixel the test knows: a
+// backdrop picture, a fill and a square at a chosen place.
+class Scene : public Window {
+ protected:
+  void SetUp() override {
+    Window::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    backdropPixels = PatternPicture(kWidth, kHeight, false);
+    LoadPicture(backdrop, backdropPixels, "backdrop.tga");
+    // The window system exposes a new window once it is mapped; the tests
+    // below paint its buffers themselves, so that expose must be over first.
+    bool exposed = false;
+    SDL_AddEventWatch(NoteExpose, &exposed);
+    for (int frame = 0; frame < 500 && !exposed; ++frame) {
+      Draw(100);
+      display->Flip(false);
+    }
+    SDL_DelEventWatch(NoteExpose, &exposed);
+    ASSERT_TRUE(exposed) << "the window was never exposed";
+  }
+
+  static int NoteExpose(void* exposed, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED)
+      *static_cast<bool*>(exposed) = true;
+    return 0;
+  }
+  static int NoteResize(void* resized, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      *static_cast<bool*>(resized) = true;
+    return 0;
+  }
+
+  void Draw(int squareX) {
+    ClearTo(kWhite);
+    backdrop.DrawRegion(0, 0, kWidth, kHeight, 0, 0);
+    Fill(600, 400, 640, 480, kRed);
+    Fill(static_cast<float>(squareX), 100, static_cast<float>(squareX + 20), 120, kBlue);
+  }
+
+  std::vector<Rgba> Expected(int squareX) const {
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (x >= squareX && x < squareX + 20 && y >= 100 && y < 120) {
+          pixels.push_back(kBlue);
+        } else if (x >= 600 && y >= 400) {
+          pixels.push_back(kRed);
+        } else {
+          pixels.push_back(backdropPixels.At(x, y));
+        }
+      }
+    return pixels;
+  }
+
+  TestPicture backdropPixels;
+  KGraphic backdrop;
+};
+
+TEST_F(Scene, SoftwareRenderingDrawsStraightIntoAKeptBackBuffer) {
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer.find("llvmpipe") == std::string::npos) GTEST_SKIP() << "renderer is " << renderer;
+  EXPECT_EQ(kit::CurrentDisplayImpl()->presenter.CurrentWay(), kit::FramePresenter::Way::KeptBackBuffer);
+}
+
+TEST_F(Scene, AFrameEqualToTheShownOneIsNeitherDrawnNorShown) {
+  Draw(100);
+  display->Flip(false);
+  ASSERT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "first frame"), 0);
+
+  // Paint both buffers behind the kit's back: an equal frame must leave
+  // them as they are.
+  PaintFrontBuffer(kGreen);
+  PaintBackBuffer(kGreen);
+  ASSERT_EQ(ShownPixel(5, 5), kGreen);
+  for (int frame = 0; frame < 3; ++frame) {
+    Draw(100);
+    display->Flip(false);
+  }
+  const std::vector<Rgba> shown = ShownFrame();
+  const std::vector<Rgba> back = BackBuffer();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), kGreen), kWidth * kHeight) << "something was shown";
+  EXPECT_EQ(std::count(back.begin(), back.end(), kGreen), kWidth * kHeight) << "something was drawn";
+}
+
+TEST_F(Scene, AnExposedWindowIsShownAgain) {
+  Draw(100);
+  display->Flip(false);
+  PaintFrontBuffer(kGreen);
+  Draw(100);
+  display->Flip(false);
+  ASSERT_EQ(ShownPixel(5, 5), kGreen);
+
+  SendWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  kit::ProcessPendingEvents();
+  Draw(100);
+  display->Flip(false);
+  EXPECT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "after the expose"), 0);
+}
+
+TEST_F(Scene, AChangedFrameIsDrawnOnlyWhereItChanged) {
+  Draw(100);
+  display->Flip(false);
+  // A mark in the back buffer far from the change: drawing the whole frame
+  // would paint over it.
+  PaintBackBuffer(kGreen);
+  Draw(130);
+  display->Flip(false);
+  const std::vector<Rgba> back = BackBuffer();
+  EXPECT_EQ(At(back, 5, 5), kGreen) << "drawn far from the change";
+  EXPECT_EQ(At(back, 125, 110), kGreen) << "drawn between the square's two places";
+  // Where the square was and is now, the window and the back buffer hold
+  // the new frame; the window shows it whole.
+  const std::vector<Rgba> expected = Expected(130);
+  int wrong = 0;
+  for (int y = 100; y < 120; ++y)
+    for (const int x : {100, 110, 119, 130, 140, 149}) wrong += At(back, x, y) != At(expected, x, y);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(CountWrongPixels(ShownFrame(), expected, "shown"), 0);
+}
+
+TEST_F(Scene, AResizedWindowShowsTheFrameScaledAndAtItsSizeAgain) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  // In the screen's corner, so that twice the size still fits on it.
+  SDL_SetWindowPosition(window, 0, 0);
+  struct Step {
+    int width, height;
+    int windowX, windowY;  // a window point...
+    Rgba colour;           // ...and what it shows
+  };
+  // Twice the size: the blue square covers window pixels 200 to 239, and the
+  // scaling's filter leaves its middle pure blue. Back at its own size the
+  // picture is exact again.
+  const Step steps[] = {{1280, 960, 220, 220, kBlue}, {kWidth, kHeight, 110, 110, kBlue}};
+  for (const Step& step : steps) {
+    bool resized = false;
+    SDL_AddEventWatch(NoteResize, &resized);
+    SDL_SetWindowSize(window, step.width, step.height);
+    for (int i = 0; i < 500 && !resized; ++i) KClock::Wait(10, true);
+    SDL_DelEventWatch(NoteResize, &resized);
+    ASSERT_TRUE(resized) << step.width << " x " << step.height << ": no resize came";
+    kit::ProcessPendingEvents();
+    Draw(100);
+    display->Flip(false);
+    const Rgba shown = WindowPixel(step.windowX, step.windowY);
+    EXPECT_EQ(shown, step.colour) << step.width << " x " << step.height << ": " << Describe(shown);
+  }
+  EXPECT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "back at its size"), 0);
+}
+
+// The frame as the kit always made it: drawn without clearing, a frame
+// starts from the one shown two flips before it (the other buffer of a
+// double-buffered window).
+TEST_F(Window, AFrameDrawnWithoutClearingStartsFromTheFrameTwoFlipsBack) {
+  ClearTo(kRed);
+  display->Flip(false);
+  ClearTo(kBlue);
+  display->Flip(false);
+  Fill(0, 0, 10, 10, kWhite);
+  display->Flip(false);
+  std::vector<Rgba> shown = ShownFrame();
+  EXPECT_EQ(At(shown, 5, 5), kWhite);
+  EXPECT_EQ(At(shown, 50, 50), kRed);
+
+  Fill(20, 0, 30, 10, kGreen);
+  display->Flip(false);
+  shown = ShownFrame();
+  EXPECT_EQ(At(shown, 25, 5), kGreen);
+  EXPECT_EQ(At(shown, 5, 5), kBlue) << "the blue frame, not the white mark of the frame before";
+  EXPECT_EQ(At(shown, 50, 50), kBlue);
+
+  KGraphic grab;
+  ASSERT_TRUE(grab.GrabScreen());
+  ClearTo(kBlack);
+  grab.DrawRegion(0, 0, kWidth, kHeight, 0, 0);
+  display->Flip(false);
+  shown = ShownFrame();
+  EXPECT_EQ(At(shown, 25, 5), kGreen);
+  EXPECT_EQ(At(shown, 50, 50), kBlue);
+}
+
+// Faded draws leave the frame partly transparent, and a grab keeps that:
+// the screen-shrinking transition draws grabs blended.
+TEST_F(Window, AGrabKeepsTheShownFramesCoverage) {
+  ClearTo(kBlack);
+  KGraphic::FillRect(0, 0, kWidth, kHeight, 1, 0, 0, 0.5f);  // colour half red, coverage 0.75
+  display->Flip(false);
+  KGraphic grab;
+  ASSERT_TRUE(grab.GrabScreen());
+  ClearTo(kWhite);
+  grab.DrawRegionFx(0, 0, kWidth, kHeight, 0, 0, 0, 1, 1);
+  display->Flip(false);
+  const Rgba pixel = ShownPixel(320, 240);
+  EXPECT_NEAR(pixel.r, 160, 2);
+  EXPECT_NEAR(pixel.g, 64, 2);
+  EXPECT_NEAR(pixel.b, 64, 2);
+}
+
+// ---- The same pixels as drawing each quad on its own -------------------
+
+// One draw of the comparison scene.
+struct SceneDraw {
+  enum Kind { View, Plain, Blended, Effect, Fill } kind;
+  int picture;                    // 0 backdrop, 1 sprite sheet
+  float sx1, sy1, sx2, sy2;       // source, or the fill's rectangle
+  float dx, dy, angle, zoom, alpha;  // place (or view offset), turn, scale, alpha / fill alpha
+  float r, g, b;                  // fill colour
+};
+
+std::vector<SceneDraw> ComparisonScene(int frame) {
+  std::vector<SceneDraw> draws;
+  draws.push_back({SceneDraw::View, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0});
+  draws.push_back({SceneDraw::Plain, 0, 0, 0, kWidth, kHeight, 0, 0, 0, 1, 1, 0, 0, 0});
+  for (int i = 0; i < 30; ++i) {
+    const float sx = static_cast<float>((i % 8) * 40);
+    draws.push_back({SceneDraw::Blended, 1, sx, 0, sx + 40, 40, static_cast<float>(20 + (i % 10) * 45),
+                     static_cast<float>(30 + (i / 10) * 44 + (i == 7 ? frame : 0)), 0, 1, 1, 0, 0, 0});
+  }
+  for (int i = 0; i < 10; ++i)
+    draws.push_back({SceneDraw::Effect, 1, 40, 0, 80, 40, static_cast<float>(30 + i * 50), 200, 0, 1,
+                     i == 3 ? 0.7f - 0.2f * static_cast<float>(frame) : 0.7f, 0, 0, 0});
+  draws.push_back({SceneDraw::Effect, 1, 0, 0, 40, 40, 300, 250, 33, 1.3f, 0.9f, 0, 0, 0});
+  draws.push_back({SceneDraw::Effect, 0, 10, 10, 71, 47, 420, 260, -140, 0.8f, 1, 0, 0, 0});
+  draws.push_back({SceneDraw::Fill, 0, 500, 20, 620, 50, 0, 0, 0, 1, 0.5f, 0.1f, 0.8f, 0.3f});
+  draws.push_back({SceneDraw::Fill, 0, 10, 300, 60, 320, 0, 0, 0, 1, 1, 1, 1, 0});
+  // A turned and shrunk view, as the board's, with sprites and a faded effect under it.
+  draws.push_back({SceneDraw::View, 0, 0, 0, 0, 0, 76, 0, 17.0f + static_cast<float>(frame), 0.9f, 1, 0, 0, 0});
+  for (int i = 0; i < 12; ++i) {
+    const float sx = static_cast<float>((i % 8) * 40);
+    draws.push_back({SceneDraw::Blended, 1, sx, 0, sx + 40, 40, static_cast<float>(164 + (i % 4) * 34),
+                     static_cast<float>(86 + (i / 4) * 34), 0, 1, 1, 0, 0, 0});
+  }
+  draws.push_back({SceneDraw::Effect, 1, 80, 0, 120, 40, 250, 150, 0, 1, 0.6f, 0, 0, 0});
+  draws.push_back({SceneDraw::View, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0});
+  draws.push_back({SceneDraw::Blended, 1, 0, 0, 40, 40, 590, 430, 0, 1, 1, 0, 0, 0});
+  return draws;
+}
+
+void ThroughTheKit(KDisplay& display, const std::vector<SceneDraw>& draws, KGraphic* pictures[2]) {
+  for (const SceneDraw& d : draws) {
+    KGraphic& picture = *pictures[d.picture];
+    switch (d.kind) {
+      case SceneDraw::View:
+        display.SetClearColor(0.5f, 0.5f, 0.5f, 1);
+        display.SetView(d.dx, d.dy, d.angle, d.zoom, &d == &draws.front());
+        break;
+      case SceneDraw::Plain:
+        picture.DrawRegion(d.sx1, d.sy1, d.sx2, d.sy2, d.dx, d.dy);
+        break;
+      case SceneDraw::Blended:
+        picture.DrawRegionBlended(d.sx1, d.sy1, d.sx2, d.sy2, d.dx, d.dy);
+        break;
+      case SceneDraw::Effect:
+        picture.DrawRegionFx(d.sx1, d.sy1, d.sx2, d.sy2, d.dx, d.dy, d.angle, d.zoom, d.alpha);
+        break;
+      case SceneDraw::Fill:
+        KGraphic::FillRect(d.sx1, d.sy1, d.sx2, d.sy2, d.r, d.g, d.b, d.alpha);
+        break;
+    }
+  }
+}
+
+GLuint ReferenceTexture(const TestPicture& picture) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               picture.pixels.data());
+  return texture;
+}
+
+void ReferenceQuad(float left, float top, float right, float bottom, float s1, float t1, float s2, float t2) {
+  glBegin(GL_QUADS);
+  glTexCoord2f(s1, t1);
+  glVertex2f(left, top);
+  glTexCoord2f(s2, t1);
+  glVertex2f(right, top);
+  glTexCoord2f(s2, t2);
+  glVertex2f(right, bottom);
+  glTexCoord2f(s1, t2);
+  glVertex2f(left, bottom);
+  glEnd();
+}
+
+// Each draw on its own in immediate mode, into the window's back buffer.
+void ByTheReference(const std::vector<SceneDraw>& draws, const GLuint textures[2], const TestPicture* pictures[2]) {
+  const float height = kHeight;
+  glViewport(0, 0, kWidth, kHeight);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const SceneDraw& d : draws) {
+    const float w = static_cast<float>(pictures[d.picture]->width);
+    const float h = static_cast<float>(pictures[d.picture]->height);
+    switch (d.kind) {
+      case SceneDraw::View:
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kWidth, 0, kHeight, -100, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(d.dx, -d.dy, 0);
+        glTranslatef(kWidth / 2.0f, kHeight / 2.0f, 0);
+        glRotatef(d.angle, 0, 0, 1);
+        glScalef(d.zoom, d.zoom, 1);
+        glTranslatef(-kWidth / 2.0f, -kHeight / 2.0f, 0);
+        if (&d == &draws.front()) {
+          glClearColor(0.5f, 0.5f, 0.5f, 1);
+          glClear(GL_COLOR_BUFFER_BIT);
+        }
+        break;
+      case SceneDraw::Plain:
+      case SceneDraw::Blended:
+        if (d.kind == SceneDraw::Blended) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, textures[d.picture]);
+        glColor4f(1, 1, 1, 1);
+        ReferenceQuad(d.dx, height - d.dy, d.dx + (d.sx2 - d.sx1), height - d.dy - (d.sy2 - d.sy1), d.sx1 / w,
+                      d.sy1 / h, d.sx2 / w, d.sy2 / h);
+        break;
+      case SceneDraw::Effect: {
+        const float halfWidth = (d.sx2 - d.sx1) / 2;
+        const float halfHeight = (d.sy2 - d.sy1) / 2;
+        glPushMatrix();
+        glTranslatef(d.dx + halfWidth, height - (d.dy + halfHeight), 0);
+        glRotatef(d.angle, 0, 0, 1);
+        glScalef(d.zoom, d.zoom, 1);
+        glEnable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, textures[d.picture]);
+        glColor4f(1, 1, 1, d.alpha);
+        ReferenceQuad(-halfWidth, halfHeight, halfWidth, -halfHeight, d.sx1 / w, d.sy1 / h, d.sx2 / w, d.sy2 / h);
+        glPopMatrix();
+        break;
+      }
+      case SceneDraw::Fill:
+        if (d.alpha < 1) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(d.r, d.g, d.b, d.alpha);
+        ReferenceQuad(d.sx1, height - d.sy1, d.sx2, height - d.sy2, 0, 0, 0, 0);
+        break;
+    }
+  }
+  glFinish();
+}
+
+TEST_F(Window, BatchedDrawingGivesThePixelsOfDrawingEachQuadOnItsOwn) {
+  const TestPicture backdropPixels = PatternPicture(kWidth, kHeight, true);
+  const TestPicture spritePixels = PatternPicture(320, 40, true);
+  KGraphic backdrop;
+  KGraphic sprites;
+  LoadPicture(backdrop, backdropPixels, "backdrop.tga");
+  LoadPicture(sprites, spritePixels, "sprites.tga");
+  KGraphic* kitPictures[2] = {&backdrop, &sprites};
+  const TestPicture* referencePictures[2] = {&backdropPixels, &spritePixels};
+  const GLuint textures[2] = {ReferenceTexture(backdropPixels), ReferenceTexture(spritePixels)};
+
+  // Frame 0 is drawn whole; frames 1 and 2 only where they differ from the
+  // frame before them.
+  for (int frame = 0; frame < 3; ++frame) {
+    if (frame > 0) {
+      ThroughTheKit(*display, ComparisonScene(frame - 1), kitPictures);
+      display->Flip(false);
+    }
+    ThroughTheKit(*display, ComparisonScene(frame), kitPictures);
+    display->Flip(false);
+    const std::vector<Rgba> shown = ShownFrame();
+    ByTheReference(ComparisonScene(frame), textures, referencePictures);
+    EXPECT_EQ(CountWrongPixels(shown, BackBuffer(), "frame"), 0) << "frame " << frame;
+    // The reference drew over the kit's kept frame: have it drawn whole again.
+    SendWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    kit::ProcessPendingEvents();
+  }
+  glDeleteTextures(2, textures);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// A real kit window for the tests of drawing (under Xvfb in the test run),
+// and what it shows, read back from the X server as a player would see it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "picture_files_support.h"
+#include "platform/kit.h"
+
+inline constexpr int kWidth = 640;
+inline constexpr int kHeight = 480;
+
+inline constexpr Rgba kRed{255, 0, 0, 255};
+inline constexpr Rgba kGreen{0, 255, 0, 255};
+inline constexpr Rgba kBlue{0, 0, 255, 255};
+inline constexpr Rgba kWhite{255, 255, 255, 255};
+inline constexpr Rgba kBlack{0, 0, 0, 255};
+
+std::string Describe(const Rgba& pixel);
+
+// The pixels the window shows on the screen now, the top row first (alpha 255).
+std::vector<Rgba> ShownFrame();
+Rgba ShownPixel(int x, int y);
+// One pixel the window shows, in window pixels (for windows of other sizes).
+Rgba WindowPixel(int x, int y);
+// The pixels of the window's back buffer, the top row first (alpha 255).
+std::vector<Rgba> BackBuffer();
+
+// Draws straight into the window's front or back buffer, behind the kit's
+// back, to see whether the kit touches them.
+void PaintFrontBuffer(const Rgba& colour);
+void PaintBackBuffer(const Rgba& colour);
+
+// How many pixels of a frame differ from the expected ones; reports the first few.
+int CountWrongPixels(const std::vector<Rgba>& got, const std::vector<Rgba>& expected, const char* what);
+
+// A fresh 640 x 480 window for each test; the kit starts once for all, as
+// in the programs.
+class Window : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { KitStartUp(); }
+  static void TearDownTestSuite() { KitShutDown(); }
+
+  void SetUp() override;
+  void TearDown() override { display.reset(); }
+
+  // A fresh frame in one colour with the plain view.
+  void ClearTo(const Rgba& colour);
+  void Fill(float x1, float y1, float x2, float y2, const Rgba& colour);
+  // Loads a picture from pixels (a 32-bit TGA written to the temporary folder).
+  void LoadPicture(KGraphic& picture, const TestPicture& pixels, const char* name);
+
+  std::unique_ptr<KDisplay> display;
+  TempDirectory files;
+};
