@@ -61,7 +61,7 @@ struct StateInForce {
 
 }  // namespace
 
-void BatchRenderer::Render(const DrawList& list, int width, int height, const PixelBox* area) {
+void BatchRenderer::Render(std::span<const DrawCommand> draws, int width, int height, const PixelBox* area) {
   glViewport(0, 0, width, height);
   if (area) {
     glEnable(GL_SCISSOR_TEST);
@@ -78,7 +78,7 @@ void BatchRenderer::Render(const DrawList& list, int width, int height, const Pi
 
   StateInForce state;
   const DrawCommand* batch = nullptr;  // the first command of the batch being gathered
-  for (const DrawCommand& command : list) {
+  for (const DrawCommand& command : draws) {
     if (area && !CommandBounds(command, width, height).Meets(*area)) continue;
     if (command.kind == DrawCommand::Kind::Clear) {
       Flush();

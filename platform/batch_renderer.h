@@ -3,6 +3,7 @@
 // and no state set again to what it already is.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/draw_list.h"
@@ -11,10 +12,10 @@ namespace kit {
 
 class BatchRenderer {
  public:
-  // Renders the list into the bound framebuffer, a logical screen of
+  // Renders draws into the bound framebuffer, a logical screen of
   // width x height pixels. With an area, only inside it, and only the draws
   // that can reach it.
-  void Render(const DrawList& list, int width, int height, const PixelBox* area);
+  void Render(std::span<const DrawCommand> draws, int width, int height, const PixelBox* area);
 
  private:
   struct Vertex {

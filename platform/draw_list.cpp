@@ -10,8 +10,9 @@ namespace {
 // Beyond this many separate areas a frame is redrawn in their union: every
 // area costs a pass over the list.
 constexpr std::size_t kMostAreas = 6;
-// Changes that cover more than this share of the screen are redrawn whole.
-constexpr double kWholeScreenShare = 0.5;
+// Changes that cover more than this share of the screen are redrawn in one
+// pass over their union.
+constexpr double kOnePassShare = 0.5;
 
 // A 2D affine map of GL coordinates: x' = a x + c y + e, y' = b x + d y + f.
 struct Affine {
@@ -52,13 +53,6 @@ Affine Placement(const DrawCommand& command, int width, int height) {
 }
 
 bool Whole(float value) { return std::floor(value) == value; }
-
-// Quads only moved by whole pixels land on exactly the pixels they name.
-bool OnWholePixels(const DrawCommand& command) {
-  const DrawView& view = command.view;
-  return !command.turned && view.Flat() && Whole(view.dx) && Whole(view.dy) &&
-         std::all_of(std::begin(command.corners), std::end(command.corners), Whole);
-}
 
 PixelBox ClippedToScreen(PixelBox box, int width, int height) {
   box.x1 = std::max(box.x1, 0);
@@ -103,12 +97,23 @@ std::vector<PixelBox> Simplified(std::vector<PixelBox> boxes, int width, int hei
     boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestJ));
   }
   long long area = 0;
-  for (const PixelBox& box : boxes) area += box.Area();
-  if (area > kWholeScreenShare * width * height) return {PixelBox{0, 0, width, height}};
+  PixelBox all;
+  for (const PixelBox& box : boxes) {
+    area += box.Area();
+    all = Union(all, box);
+  }
+  if (boxes.size() > 1 && area > kOnePassShare * width * height) return {all};
   return boxes;
 }
 
 }  // namespace
+
+// Quads only moved by whole pixels land on exactly the pixels they name.
+bool PlacedOnWholePixels(const DrawCommand& command) {
+  const DrawView& view = command.view;
+  return !command.turned && view.Flat() && Whole(view.dx) && Whole(view.dy) &&
+         std::all_of(std::begin(command.corners), std::end(command.corners), Whole);
+}
 
 PixelBox Union(const PixelBox& a, const PixelBox& b) {
   if (a.Empty()) return b;
@@ -119,7 +124,7 @@ PixelBox Union(const PixelBox& a, const PixelBox& b) {
 PixelBox CommandBounds(const DrawCommand& command, int width, int height) {
   if (command.kind == DrawCommand::Kind::Clear) return {0, 0, width, height};
   const float* corners = command.corners;
-  if (OnWholePixels(command)) {
+  if (PlacedOnWholePixels(command)) {
     const float left = std::min(corners[0], corners[2]) + command.view.dx;
     const float right = std::max(corners[0], corners[2]) + command.view.dx;
     const float low = std::min(corners[1], corners[3]) - command.view.dy;
@@ -147,7 +152,7 @@ PixelBox CommandBounds(const DrawCommand& command, int width, int height) {
 
 bool CoversScreen(const DrawCommand& command, int width, int height) {
   if (command.kind == DrawCommand::Kind::Clear) return true;
-  return !command.blended && OnWholePixels(command) &&
+  return !command.blended && PlacedOnWholePixels(command) &&
          CommandBounds(command, width, height) == PixelBox{0, 0, width, height};
 }
 
@@ -182,7 +187,7 @@ std::vector<PixelBox> ChangedAreas(const DrawList& before, const DrawList& after
 DrawList DrawnOver(const DrawList& base, const DrawList& over, int width, int height) {
   std::vector<PixelBox> hiding;
   for (const DrawCommand& command : over)
-    if (command.kind == DrawCommand::Kind::Quad && !command.blended && OnWholePixels(command))
+    if (command.kind == DrawCommand::Kind::Quad && !command.blended && PlacedOnWholePixels(command))
       hiding.push_back(CommandBounds(command, width, height));
   DrawList drawn;
   drawn.reserve(base.size() + over.size());

@@ -86,6 +86,13 @@ PixelBox Union(const PixelBox& a, const PixelBox& b);
 // for turned or scaled ones (the renderer rounds its own way).
 PixelBox CommandBounds(const DrawCommand& command, int width, int height);
 
+// Whether the command lands on whole pixels, neither turned nor scaled: then
+// it gives the same pixels drawn into a texture and into a window. (Drivers
+// may rasterise the two differently, software ones keep them upside down to
+// each other; turned or scaled draws can then differ in the odd pixel whose
+// sample falls on the very edge of a texel.)
+bool PlacedOnWholePixels(const DrawCommand& command);
+
 // Whether the command replaces every pixel of the screen whatever was there,
 // so that nothing drawn before it shows.
 bool CoversScreen(const DrawCommand& command, int width, int height);

@@ -7,15 +7,11 @@
 
 #include "platform/kit_internal.h"
 #include "platform/letterbox.h"
+#include "platform/screen_texture.h"
 
 namespace kit {
 
 namespace {
-
-constexpr GLenum kFrameBuffer = 0x8D40;          // GL_FRAMEBUFFER
-constexpr GLenum kColourAttachment = 0x8CE0;     // GL_COLOR_ATTACHMENT0
-constexpr GLenum kFrameBufferComplete = 0x8CD5;  // GL_FRAMEBUFFER_COMPLETE
-constexpr GLenum kReadFrameBuffer = 0x8CA8;      // GL_READ_FRAMEBUFFER
 
 using QueryExtensions = const char* (*)(Display*, int);
 
@@ -24,31 +20,6 @@ bool HasWord(const char* words, const char* word) {
   for (const char* at = words; at && (at = std::strstr(at, word)); at += length)
     if ((at == words || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
   return false;
-}
-
-GLuint MakeLogicalTexture(int width, int height) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  return texture;
-}
-
-// A framebuffer object drawing into the texture; 0 when the driver cannot.
-GLuint FrameBufferFor(GLuint texture) {
-  const FrameBufferCalls& calls = FrameBuffers();
-  GLuint frameBuffer = 0;
-  calls.genFramebuffers(1, &frameBuffer);
-  calls.bindFramebuffer(kFrameBuffer, frameBuffer);
-  calls.framebufferTexture2D(kFrameBuffer, kColourAttachment, GL_TEXTURE_2D, texture, 0);
-  if (calls.checkFramebufferStatus(kFrameBuffer) == kFrameBufferComplete) return frameBuffer;
-  calls.bindFramebuffer(kFrameBuffer, 0);
-  calls.deleteFramebuffers(1, &frameBuffer);
-  return 0;
 }
 
 // The logical frame as a textured quad filling the viewport: scales it,
@@ -83,9 +54,11 @@ bool FramePresenter::Start(SDL_Window* window, int width, int height) {
   window_ = window;
   width_ = width;
   height_ = height;
-  frameTexture_ = MakeLogicalTexture(width, height);
+  frameTexture_ = MakeScreenTexture(width, height);
   frameBuffer_ = FrameBufferFor(frameTexture_);
-  FrameBuffers().bindFramebuffer(kFrameBuffer, 0);
+  // Without it frames are drawn whole where they changed; nothing else differs.
+  bottomRun_.Start(width, height);
+  FrameBuffers().bindFramebuffer(kFrameBufferTarget, 0);
 
   copySubBuffer_ = nullptr;
   SDL_SysWMinfo info;
@@ -104,6 +77,7 @@ bool FramePresenter::Start(SDL_Window* window, int width, int height) {
 }
 
 void FramePresenter::Stop() {
+  bottomRun_.Stop();
   if (frameBuffer_) FrameBuffers().deleteFramebuffers(1, &frameBuffer_);
   if (frameTexture_) glDeleteTextures(1, &frameTexture_);
   frameBuffer_ = frameTexture_ = 0;
@@ -118,7 +92,7 @@ void FramePresenter::ChooseWay() {
   int drawableWidth = 0;
   int drawableHeight = 0;
   SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
-  FrameBuffers().bindFramebuffer(kFrameBuffer, 0);
+  FrameBuffers().bindFramebuffer(kFrameBufferTarget, 0);
   GLint red = 0, green = 0, blue = 0;
   glGetIntegerv(GL_RED_BITS, &red);
   glGetIntegerv(GL_GREEN_BITS, &green);
@@ -151,6 +125,7 @@ void FramePresenter::Show(const DrawList& before, const DrawList& frame) {
     RenderAreas(frame, {whole});
     SDL_GL_SwapWindow(window_);
     framesOwed_ = std::max(framesOwed_ - 1, 0);
+    if (!(frame == before)) KeepBottomRun(before, frame, {whole});
     return;
   }
   const std::vector<PixelBox> areas = targetHoldsShown_ ? ChangedAreas(before, frame, width_, height_)
@@ -164,12 +139,26 @@ void FramePresenter::Show(const DrawList& before, const DrawList& frame) {
     ShowScaledCopy();
   }
   framesOwed_ = std::max(framesOwed_ - 1, 0);
+  if (!areas.empty()) KeepBottomRun(before, frame, areas);
 }
 
 void FramePresenter::RenderAreas(const DrawList& frame, const std::vector<PixelBox>& areas) {
-  FrameBuffers().bindFramebuffer(kFrameBuffer, way_ == Way::ScaledCopy ? frameBuffer_ : 0);
+  const GLuint target = way_ == Way::ScaledCopy ? frameBuffer_ : 0;
+  FrameBuffers().bindFramebuffer(kFrameBufferTarget, target);
+  const std::size_t held = bottomRun_.HeldOf(frame);
+  const std::span<const DrawCommand> above = std::span<const DrawCommand>(frame).subspan(held);
   const PixelBox whole{0, 0, width_, height_};
-  for (const PixelBox& area : areas) renderer_.Render(frame, width_, height_, area == whole ? nullptr : &area);
+  for (const PixelBox& area : areas) {
+    if (held > 0) bottomRun_.CopyInto(target, area);
+    renderer_.Render(above, width_, height_, area == whole ? nullptr : &area);
+  }
+}
+
+void FramePresenter::KeepBottomRun(const DrawList& before, const DrawList& frame,
+                                   const std::vector<PixelBox>& areas) {
+  long long changed = 0;
+  for (const PixelBox& area : areas) changed += area.Area();
+  bottomRun_.Update(before, frame, static_cast<double>(changed) / (width_ * height_), renderer_);
 }
 
 void FramePresenter::ShowAreas(const std::vector<PixelBox>& areas) {
@@ -192,17 +181,17 @@ void FramePresenter::ShowScaledCopy() {
   const int bottom = drawableHeight - rect.y - rect.height;
 
   const FrameBufferCalls& calls = FrameBuffers();
-  calls.bindFramebuffer(kFrameBuffer, 0);
+  calls.bindFramebuffer(kFrameBufferTarget, 0);
   if (bars) {
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   if (oneToOne && calls.blitFramebuffer) {
-    calls.bindFramebuffer(kReadFrameBuffer, frameBuffer_);
+    calls.bindFramebuffer(kReadFrameBufferTarget, frameBuffer_);
     calls.blitFramebuffer(0, 0, width_, height_, rect.x, bottom, rect.x + rect.width, bottom + rect.height,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    calls.bindFramebuffer(kFrameBuffer, 0);
+    calls.bindFramebuffer(kFrameBufferTarget, 0);
   } else {
     glViewport(rect.x, bottom, rect.width, rect.height);
     DrawFrameQuad(frameTexture_, oneToOne);
@@ -215,7 +204,7 @@ bool FramePresenter::RenderIntoTexture(const DrawList& frame, GLuint texture) {
   if (!frameBuffer) return false;
   renderer_.Render(frame, width_, height_, nullptr);
   const FrameBufferCalls& calls = FrameBuffers();
-  calls.bindFramebuffer(kFrameBuffer, 0);
+  calls.bindFramebuffer(kFrameBufferTarget, 0);
   calls.deleteFramebuffers(1, &frameBuffer);
   return true;
 }

@@ -11,6 +11,8 @@
 //   - scaled copy: any other window size (full screen). Frames are drawn into
 //     a logical-size texture, only where they changed, and the texture is
 //     scaled onto the window with black bars.
+// Where frames change in large areas over a bottom that stays the same, the
+// bottom is kept rendered (BottomRunCache) and copied instead of drawn.
 // A frame equal to the one shown is not drawn or shown at all, unless the
 // window lost its picture (exposed, moved or resized).
 #pragma once
@@ -20,6 +22,7 @@
 #include <algorithm>
 
 #include "platform/batch_renderer.h"
+#include "platform/bottom_run_cache.h"
 #include "platform/draw_list.h"
 
 namespace kit {
@@ -49,6 +52,7 @@ class FramePresenter {
  private:
   void ChooseWay();
   void RenderAreas(const DrawList& frame, const std::vector<PixelBox>& areas);
+  void KeepBottomRun(const DrawList& before, const DrawList& frame, const std::vector<PixelBox>& areas);
   void ShowAreas(const std::vector<PixelBox>& areas);
   void ShowScaledCopy();
 
@@ -57,6 +61,7 @@ class FramePresenter {
   int height_ = 0;
   Way way_ = Way::SwappedBackBuffer;
   BatchRenderer renderer_;
+  BottomRunCache bottomRun_;
   // The logical frame of the scaled copy.
   GLuint frameBuffer_ = 0;
   GLuint frameTexture_ = 0;

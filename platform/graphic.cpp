@@ -193,8 +193,9 @@ void KGraphic::FillRect(float x1, float y1, float x2, float y2, float r, float g
 }
 
 // The last shown frame is kept as its list of draws: rendering it once more
-// into the grab's texture gives its exact pixels, and costs nothing until a
-// grab is asked for.
+// into the grab's texture gives its pixels, and costs nothing until a grab
+// is asked for. (Turned or scaled draws may differ in the odd edge pixel
+// from the window, see PlacedOnWholePixels.)
 bool KGraphic::GrabScreen() {
   KDisplay::Impl* display = kit::CurrentDisplayImpl();
   if (!display || !display->context) return false;

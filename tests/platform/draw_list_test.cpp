@@ -112,8 +112,12 @@ TEST(DrawList, ChangedAreasOfTwoFrames) {
        {{367, 195, 417, 245}}},
       {"a new clear colour: everything", Frame({Clear(), Quad(0, 0, 10, 10)}),
        Frame({[] { DrawCommand c = Clear(); c.colour[0] = 0; return c; }(), Quad(0, 0, 10, 10)}), {kWholeScreen}},
-      {"more than half the screen changed: everything", Frame({Clear(), Quad(0, 0, 400, 480, true)}),
-       Frame({Clear(), Quad(0, 0, 401, 480, true)}), {kWholeScreen}},
+      {"apart, but more than half the screen: their union in one",
+       Frame({Clear(), Quad(0, 0, 300, 480, true), Quad(330, 0, 600, 100, true)}),
+       Frame({Clear(), Quad(0, 0, 301, 480, true), Quad(330, 0, 600, 101, true)}), {{0, 0, 600, 480}}},
+      {"apart and small: each on its own", Frame({Clear(), Quad(0, 0, 30, 40, true), Quad(330, 0, 640, 100, true)}),
+       Frame({Clear(), Quad(0, 0, 31, 40, true), Quad(330, 0, 640, 101, true)}),
+       {{0, 0, 31, 40}, {330, 0, 640, 101}}},
   };
   for (const Case& c : cases) EXPECT_EQ(kit::ChangedAreas(c.before, c.after, kWidth, kHeight), c.areas) << c.what;
 }

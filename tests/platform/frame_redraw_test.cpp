@@ -234,24 +234,30 @@ struct SceneDraw {
   float r, g, b;                  // fill colour
 };
 
+// A frame of the comparison scene. Under a bottom of two screen-sized layers
+// and many sprites, a turned and shrunk view (as the board's) turns a degree
+// a frame with a large picture, sprites and a faded effect under it. Frame 3
+// moves a sprite of the bottom, so the kept bottom run is made, used, found
+// stale, made again and extended over the frames.
 std::vector<SceneDraw> ComparisonScene(int frame) {
   std::vector<SceneDraw> draws;
   draws.push_back({SceneDraw::View, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0});
   draws.push_back({SceneDraw::Plain, 0, 0, 0, kWidth, kHeight, 0, 0, 0, 1, 1, 0, 0, 0});
+  draws.push_back({SceneDraw::Effect, 0, 0, 0, kWidth, kHeight, 0, 0, 0, 1, 0.4f, 0, 0, 0});
   for (int i = 0; i < 30; ++i) {
     const float sx = static_cast<float>((i % 8) * 40);
     draws.push_back({SceneDraw::Blended, 1, sx, 0, sx + 40, 40, static_cast<float>(20 + (i % 10) * 45),
-                     static_cast<float>(30 + (i / 10) * 44 + (i == 7 ? frame : 0)), 0, 1, 1, 0, 0, 0});
+                     static_cast<float>(30 + (i / 10) * 44 + (i == 7 && frame >= 3 ? 5 : 0)), 0, 1, 1, 0, 0, 0});
   }
   for (int i = 0; i < 10; ++i)
     draws.push_back({SceneDraw::Effect, 1, 40, 0, 80, 40, static_cast<float>(30 + i * 50), 200, 0, 1,
-                     i == 3 ? 0.7f - 0.2f * static_cast<float>(frame) : 0.7f, 0, 0, 0});
+                     i == 3 ? 0.5f : 0.7f, 0, 0, 0});
   draws.push_back({SceneDraw::Effect, 1, 0, 0, 40, 40, 300, 250, 33, 1.3f, 0.9f, 0, 0, 0});
   draws.push_back({SceneDraw::Effect, 0, 10, 10, 71, 47, 420, 260, -140, 0.8f, 1, 0, 0, 0});
   draws.push_back({SceneDraw::Fill, 0, 500, 20, 620, 50, 0, 0, 0, 1, 0.5f, 0.1f, 0.8f, 0.3f});
   draws.push_back({SceneDraw::Fill, 0, 10, 300, 60, 320, 0, 0, 0, 1, 1, 1, 1, 0});
-  // A turned and shrunk view, as the board's, with sprites and a faded effect under it.
   draws.push_back({SceneDraw::View, 0, 0, 0, 0, 0, 76, 0, 17.0f + static_cast<float>(frame), 0.9f, 1, 0, 0, 0});
+  draws.push_back({SceneDraw::Blended, 0, 100, 100, 420, 420, 160, 80, 0, 1, 1, 0, 0, 0});
   for (int i = 0; i < 12; ++i) {
     const float sx = static_cast<float>((i % 8) * 40);
     draws.push_back({SceneDraw::Blended, 1, sx, 0, sx + 40, 40, static_cast<float>(164 + (i % 4) * 34),
@@ -313,8 +319,61 @@ void ReferenceQuad(float left, float top, float right, float bottom, float s1, f
   glEnd();
 }
 
-// Each draw on its own in immediate mode, into the window's back buffer.
-void ByTheReference(const std::vector<SceneDraw>& draws, const GLuint textures[2], const TestPicture* pictures[2]) {
+// Each draw on its own in immediate mode, as the kit used to draw, into a
+// hidden window of its own (a window, as the kit's frames now go into one);
+// its pixels, the top row first.
+class Reference {
+ public:
+  explicit Reference(const TestPicture* pictures[2]) : pictures_{pictures[0], pictures[1]} {
+    kitWindow_ = SDL_GL_GetCurrentWindow();
+    kitContext_ = SDL_GL_GetCurrentContext();
+    window_ = SDL_CreateWindow("reference", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+    if (context_) {
+      for (int i = 0; i < 2; ++i) textures_[i] = ReferenceTexture(*pictures_[i]);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    }
+    SDL_GL_MakeCurrent(kitWindow_, kitContext_);
+  }
+  ~Reference() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_GL_MakeCurrent(kitWindow_, kitContext_);
+  }
+  bool Ready() const { return context_ != nullptr; }
+
+  std::vector<Rgba> Draw(const std::vector<SceneDraw>& draws) {
+    SDL_GL_MakeCurrent(window_, context_);
+    DrawEach(draws);
+    std::vector<Rgba> bottomUp(static_cast<std::size_t>(kWidth) * kHeight);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    SDL_GL_MakeCurrent(kitWindow_, kitContext_);
+    std::vector<Rgba> frame;
+    for (int y = kHeight - 1; y >= 0; --y)
+      for (int x = 0; x < kWidth; ++x) {
+        Rgba pixel = bottomUp[static_cast<std::size_t>(y) * kWidth + x];
+        pixel.a = 255;
+        frame.push_back(pixel);
+      }
+    return frame;
+  }
+
+ private:
+  void DrawEach(const std::vector<SceneDraw>& draws);
+
+  const TestPicture* pictures_[2];
+  GLuint textures_[2] = {};
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  SDL_Window* kitWindow_ = nullptr;
+  SDL_GLContext kitContext_ = nullptr;
+};
+
+void Reference::DrawEach(const std::vector<SceneDraw>& draws) {
+  const GLuint* textures = textures_;
+  const TestPicture* const* pictures = pictures_;
   const float height = kHeight;
   glViewport(0, 0, kWidth, kHeight);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -382,25 +441,17 @@ TEST_F(Window, BatchedDrawingGivesThePixelsOfDrawingEachQuadOnItsOwn) {
   LoadPicture(sprites, spritePixels, "sprites.tga");
   KGraphic* kitPictures[2] = {&backdrop, &sprites};
   const TestPicture* referencePictures[2] = {&backdropPixels, &spritePixels};
-  const GLuint textures[2] = {ReferenceTexture(backdropPixels), ReferenceTexture(spritePixels)};
+  Reference reference(referencePictures);
+  ASSERT_TRUE(reference.Ready());
 
-  // Frame 0 is drawn whole; frames 1 and 2 only where they differ from the
+  // Frame 0 is drawn whole, the others only where they differ from the
   // frame before them.
-  for (int frame = 0; frame < 3; ++frame) {
-    if (frame > 0) {
-      ThroughTheKit(*display, ComparisonScene(frame - 1), kitPictures);
-      display->Flip(false);
-    }
+  for (int frame = 0; frame < 7; ++frame) {
     ThroughTheKit(*display, ComparisonScene(frame), kitPictures);
     display->Flip(false);
     const std::vector<Rgba> shown = ShownFrame();
-    ByTheReference(ComparisonScene(frame), textures, referencePictures);
-    EXPECT_EQ(CountWrongPixels(shown, BackBuffer(), "frame"), 0) << "frame " << frame;
-    // The reference drew over the kit's kept frame: have it drawn whole again.
-    SendWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
-    kit::ProcessPendingEvents();
+    EXPECT_EQ(CountWrongPixels(shown, reference.Draw(ComparisonScene(frame)), "frame"), 0) << "frame " << frame;
   }
-  glDeleteTextures(2, textures);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+// The bottom of the frame that stays the same from frame to frame (the
+// playing screen's background, panel and board backdrop under a turning
+// board), kept rendered in a texture: an area to redraw starts as a copy of
+// it, and only the draws above it are drawn again. Copying rendered pixels
+// gives the very pixels of drawing them again.
+#pragma once
+
+#include <SDL_opengl.h>
+
+#include <cstddef>
+
+#include "platform/batch_renderer.h"
+#include "platform/draw_list.h"
+
+namespace kit {
+
+class BottomRunCache {
+ public:
+  // Makes the texture of a width x height screen; false when the driver
+  // cannot draw into it (the cache then stays empty).
+  bool Start(int width, int height);
+  void Stop();
+  // Forgets what the texture holds.
+  void Drop() { run_.clear(); }
+
+  // How many draws at the bottom of `frame` the texture holds: 0, or all of
+  // the kept run.
+  std::size_t HeldOf(const DrawList& frame) const;
+  // Copies an area of the kept run into the same area of `target`.
+  void CopyInto(GLuint target, const PixelBox& area) const;
+  // After `frame` followed `before`, changed in areas covering the given
+  // share of the screen: keeps the run of draws at the bottom that the last
+  // frames shared, when it is stable and copying it saves work.
+  void Update(const DrawList& before, const DrawList& frame, double changedShare, BatchRenderer& renderer);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  GLuint texture_ = 0;
+  GLuint frameBuffer_ = 0;
+  DrawList run_;                  // the draws the texture holds
+  std::size_t lastShared_ = 0;    // how many bottom draws the previous frame shared with its own previous
+};
+
+}  // namespace kit
