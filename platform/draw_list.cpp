@@ -7,9 +7,15 @@ namespace kit {
 
 namespace {
 
-// Beyond this many separate areas a frame is redrawn in their union: every
-// area costs a pass over the list.
+// Changes are redrawn in whole tiles of this many pixels each way.
+constexpr int kTile = 16;
+// Changed tiles in a row this close are redrawn together.
+constexpr int kJoinGap = 4;
+// Beyond this many separate areas the closest are merged: every area costs
+// a pass over the list.
 constexpr std::size_t kMostAreas = 6;
+// Beyond this many runs of tiles, each row is taken as one run.
+constexpr std::size_t kMostRuns = 32;
 // Changes that cover more than this share of the screen are redrawn in one
 // pass over their union.
 constexpr double kOnePassShare = 0.5;
@@ -65,45 +71,83 @@ PixelBox ClippedToScreen(PixelBox box, int width, int height) {
 
 int ClampedToInt(double value) { return static_cast<int>(std::clamp(value, -1e6, 1e6)); }
 
-// Merges overlapping areas, and the closest ones while there are too many.
-std::vector<PixelBox> Simplified(std::vector<PixelBox> boxes, int width, int height) {
-  boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const PixelBox& box) { return box.Empty(); }),
-              boxes.end());
-  bool merged = true;
-  while (merged) {
-    merged = false;
-    for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
-      for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j)
-        if (boxes[i].Meets(boxes[j])) {
-          boxes[i] = Union(boxes[i], boxes[j]);
-          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
-        }
+// Runs of marked tiles in each tile row, gaps narrower than joinGap tiles
+// joined, each run growing downwards while the rows below have the same run.
+std::vector<PixelBox> TileRuns(const std::vector<unsigned char>& marked, int columns, int rows, int joinGap,
+                               int width, int height) {
+  std::vector<PixelBox> areas;
+  std::vector<std::size_t> above;  // the areas that reach the row above
+  std::vector<std::size_t> here;
+  for (int row = 0; row < rows; ++row) {
+    here.clear();
+    int column = 0;
+    while (column < columns) {
+      if (!marked[static_cast<std::size_t>(row * columns + column)]) {
+        ++column;
+        continue;
+      }
+      const int start = column;
+      int end = column + 1;  // one past the last marked tile of the run
+      for (int next = end; next < columns && next - end < joinGap; ++next)
+        if (marked[static_cast<std::size_t>(row * columns + next)]) end = next + 1;
+      column = end;
+      const PixelBox run{start * kTile, row * kTile, std::min(end * kTile, width), std::min((row + 1) * kTile, height)};
+      const auto same = std::find_if(above.begin(), above.end(), [&](std::size_t i) {
+        return areas[i].x1 == run.x1 && areas[i].x2 == run.x2;
+      });
+      if (same != above.end()) {
+        areas[*same].y2 = run.y2;
+        here.push_back(*same);
+      } else {
+        areas.push_back(run);
+        here.push_back(areas.size() - 1);
+      }
+    }
+    std::swap(above, here);
   }
-  while (boxes.size() > kMostAreas) {
+  return areas;
+}
+
+// The areas to redraw for a set of changed boxes: whole tiles of the
+// screen, in a few rectangles. Drawing some pixels more costs less than
+// passing over the list for every small change.
+std::vector<PixelBox> Simplified(const std::vector<PixelBox>& boxes, int width, int height) {
+  const int columns = (width + kTile - 1) / kTile;
+  const int rows = (height + kTile - 1) / kTile;
+  std::vector<unsigned char> marked(static_cast<std::size_t>(columns) * rows, 0);
+  for (const PixelBox& box : boxes) {
+    if (box.Empty()) continue;
+    for (int row = box.y1 / kTile; row <= (box.y2 - 1) / kTile; ++row)
+      for (int column = box.x1 / kTile; column <= (box.x2 - 1) / kTile; ++column)
+        marked[static_cast<std::size_t>(row * columns + column)] = 1;
+  }
+  std::vector<PixelBox> areas = TileRuns(marked, columns, rows, kJoinGap, width, height);
+  // Scattered changes: one run a row at most.
+  if (areas.size() > kMostRuns) areas = TileRuns(marked, columns, rows, columns, width, height);
+  while (areas.size() > kMostAreas) {
     std::size_t bestI = 0;
     std::size_t bestJ = 1;
     long long leastGrowth = -1;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-        const long long growth = Union(boxes[i], boxes[j]).Area() - boxes[i].Area() - boxes[j].Area();
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        const long long growth = Union(areas[i], areas[j]).Area() - areas[i].Area() - areas[j].Area();
         if (leastGrowth < 0 || growth < leastGrowth) {
           leastGrowth = growth;
           bestI = i;
           bestJ = j;
         }
       }
-    boxes[bestI] = Union(boxes[bestI], boxes[bestJ]);
-    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    areas[bestI] = Union(areas[bestI], areas[bestJ]);
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestJ));
   }
   long long area = 0;
   PixelBox all;
-  for (const PixelBox& box : boxes) {
+  for (const PixelBox& box : areas) {
     area += box.Area();
     all = Union(all, box);
   }
-  if (boxes.size() > 1 && area > kOnePassShare * width * height) return {all};
-  return boxes;
+  if (areas.size() > 1 && area > kOnePassShare * width * height) return {all};
+  return areas;
 }
 
 }  // namespace
@@ -181,7 +225,7 @@ std::vector<PixelBox> ChangedAreas(const DrawList& before, const DrawList& after
     for (std::size_t i = same; i < beforeEnd; ++i) boxes.push_back(CommandBounds(before[i], width, height));
     for (std::size_t i = same; i < afterEnd; ++i) boxes.push_back(CommandBounds(after[i], width, height));
   }
-  return Simplified(std::move(boxes), width, height);
+  return Simplified(boxes, width, height);
 }
 
 DrawList DrawnOver(const DrawList& base, const DrawList& over, int width, int height) {

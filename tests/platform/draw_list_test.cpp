@@ -78,6 +78,7 @@ TEST(DrawList, WhatCoversTheScreen) {
 
 DrawList Frame(std::initializer_list<DrawCommand> commands) { return DrawList(commands); }
 
+// Changed areas are whole tiles of 16 x 16 pixels.
 TEST(DrawList, ChangedAreasOfTwoFrames) {
   const DrawCommand backdrop = Quad(0, 0, kWidth, kHeight);
   DrawCommand paler = Quad(100, 100, 140, 140, true);
@@ -97,27 +98,27 @@ TEST(DrawList, ChangedAreasOfTwoFrames) {
       {"a pointer moved: its old and its new place",
        Frame({Clear(), backdrop, Quad(100, 100, 132, 132, true)}),
        Frame({Clear(), backdrop, Quad(300, 200, 332, 232, true)}),
-       {{100, 100, 132, 132}, {300, 200, 332, 232}}},
-      {"a pointer moved a little: one area", Frame({Clear(), backdrop, Quad(100, 100, 132, 132, true)}),
-       Frame({Clear(), backdrop, Quad(104, 102, 136, 134, true)}), {{100, 100, 136, 134}}},
+       {{96, 96, 144, 144}, {288, 192, 336, 240}}},
+      {"a pointer moved a little: one area, on whole tiles", Frame({Clear(), backdrop, Quad(100, 100, 132, 132, true)}),
+       Frame({Clear(), backdrop, Quad(104, 102, 136, 134, true)}), {{96, 96, 144, 144}}},
       {"a draw in the middle changed, the rest is equal",
        Frame({Clear(), backdrop, Quad(100, 100, 140, 140, true), Quad(400, 10, 420, 30, true)}),
-       Frame({Clear(), backdrop, paler, Quad(400, 10, 420, 30, true)}), {{100, 100, 140, 140}}},
+       Frame({Clear(), backdrop, paler, Quad(400, 10, 420, 30, true)}), {{96, 96, 144, 144}}},
       {"a draw more at the end", Frame({Clear(), backdrop}),
-       Frame({Clear(), backdrop, Quad(5, 6, 7, 8, true)}), {{5, 6, 7, 8}}},
+       Frame({Clear(), backdrop, Quad(5, 6, 7, 8, true)}), {{0, 0, 16, 16}}},
       {"draws in between removed: all of them between the equal ends",
        Frame({Clear(), Quad(0, 0, 10, 10), Quad(50, 50, 60, 60), Quad(600, 0, 640, 10)}),
-       Frame({Clear(), Quad(0, 0, 10, 10), Quad(600, 0, 640, 10)}), {{50, 50, 60, 60}}},
+       Frame({Clear(), Quad(0, 0, 10, 10), Quad(600, 0, 640, 10)}), {{48, 48, 64, 64}}},
       {"a turned view turning further", Frame({Clear(), turned}), Frame({Clear(), turnedFurther}),
-       {{367, 195, 417, 245}}},
+       {{352, 192, 432, 256}}},
       {"a new clear colour: everything", Frame({Clear(), Quad(0, 0, 10, 10)}),
        Frame({[] { DrawCommand c = Clear(); c.colour[0] = 0; return c; }(), Quad(0, 0, 10, 10)}), {kWholeScreen}},
       {"apart, but more than half the screen: their union in one",
        Frame({Clear(), Quad(0, 0, 300, 480, true), Quad(330, 0, 600, 100, true)}),
-       Frame({Clear(), Quad(0, 0, 301, 480, true), Quad(330, 0, 600, 101, true)}), {{0, 0, 600, 480}}},
+       Frame({Clear(), Quad(0, 0, 301, 480, true), Quad(330, 0, 600, 101, true)}), {{0, 0, 608, 480}}},
       {"apart and small: each on its own", Frame({Clear(), Quad(0, 0, 30, 40, true), Quad(330, 0, 640, 100, true)}),
        Frame({Clear(), Quad(0, 0, 31, 40, true), Quad(330, 0, 640, 101, true)}),
-       {{0, 0, 31, 40}, {330, 0, 640, 101}}},
+       {{0, 0, 32, 48}, {320, 0, 640, 112}}},
   };
   for (const Case& c : cases) EXPECT_EQ(kit::ChangedAreas(c.before, c.after, kWidth, kHeight), c.areas) << c.what;
 }

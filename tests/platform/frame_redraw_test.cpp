@@ -128,20 +128,20 @@ TEST_F(Scene, AnExposedWindowIsShownAgain) {
 TEST_F(Scene, AChangedFrameIsDrawnOnlyWhereItChanged) {
   Draw(100);
   display->Flip(false);
-  // A mark in the back buffer far from the change: drawing the whole frame
-  // would paint over it.
+  // Marks in the back buffer away from the change: drawing the whole frame
+  // would paint over them.
   PaintBackBuffer(kGreen);
-  Draw(130);
+  Draw(200);
   display->Flip(false);
   const std::vector<Rgba> back = BackBuffer();
   EXPECT_EQ(At(back, 5, 5), kGreen) << "drawn far from the change";
-  EXPECT_EQ(At(back, 125, 110), kGreen) << "drawn between the square's two places";
+  EXPECT_EQ(At(back, 160, 110), kGreen) << "drawn between the square's two places";
   // Where the square was and is now, the window and the back buffer hold
   // the new frame; the window shows it whole.
-  const std::vector<Rgba> expected = Expected(130);
+  const std::vector<Rgba> expected = Expected(200);
   int wrong = 0;
   for (int y = 100; y < 120; ++y)
-    for (const int x : {100, 110, 119, 130, 140, 149}) wrong += At(back, x, y) != At(expected, x, y);
+    for (const int x : {100, 110, 119, 200, 210, 219}) wrong += At(back, x, y) != At(expected, x, y);
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(CountWrongPixels(ShownFrame(), expected, "shown"), 0);
 }
