@@ -1,9 +1,17 @@
-// What a frame costs the real kit: a typical busy frame (a screen-sized
-// opaque backdrop, ~120 blended ball-sized sprites, a line of text-sized
-// blits, a few fills and turned sprites, then Flip), an empty frame, and a
-// screen grab. Flip sleeps to keep frames 14 ms apart, so the figure that
-// matters is the process CPU time per frame (the "CPU" column; software GL
-// renders on worker threads, hence process time rather than thread time).
+// What a frame costs the real kit, as process CPU time per frame (the "CPU"
+// column; software GL renders on worker threads, hence process time rather
+// than thread time). Flip sleeps to keep frames 14 ms apart, so the wall
+// time is no figure of cost.
+//
+//   UnchangedFrame     the playing screen drawn again exactly: nothing to draw
+//   PointerMovingFrame the playing screen with the pointer moving (and the
+//                      clock changing now and then): the typical change
+//   SpinningBoardFrame the playing screen while the board turns
+//   TypicalFrame       a busy frame where everything moves: a screen-sized
+//                      backdrop, 120 blended ball sprites, a line of text, a
+//                      few fills and turned sprites
+//   EmptyFrame         a clear of another colour than the last frame's
+//   GrabScreen         a screen grab of the playing screen
 //
 // Needs a display:
 //   SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp'
@@ -97,16 +105,53 @@ struct Scene {
       balls.DrawRegionBlended(sx, 0, sx + kSpriteSize, kSpriteSize, static_cast<float>(40 + (i % 12) * 45),
                               static_cast<float>(20 + (i / 12) * 44 + frame % 3));
     }
-    for (int i = 0; i < kGlyphs; ++i) {
-      const float sx = static_cast<float>((i * 13) % 240);
-      font.DrawRegionBlended(sx, 0, sx + 11, 16, static_cast<float>(20 + i * 10), 455);
-    }
+    DrawText(0, 455);
     KGraphic::FillRect(500, 10, 620, 40, 0, 0, 0, 0.5f);
     KGraphic::FillRect(10, 10, 60, 30, 1, 0, 0, 1);
     for (int i = 0; i < 4; ++i)
       balls.DrawRegionFx(0, 0, kSpriteSize, kSpriteSize, 300, 200, static_cast<float>(frame * 10 + i * 90),
                          1.2f, 0.7f);
     display.Flip(false);
+  }
+
+  // The playing screen's make-up: the layout behind the board (opaque
+  // pieces, 16 columns, 20 faded buttons, the board's backdrop), 81 balls
+  // under the board's view, its blended frame, the bottom strip, the panel's
+  // text and the pointer with its shadow.
+  void DrawPlayingFrame(float boardAngle, int pointerX, int pointerY, int clock) {
+    display.SetView(0, 0, 0, 1, true);
+    backdrop.DrawRegion(1, 198, 151, 404, 0, 105);
+    backdrop.DrawRegion(2, 300, 152, 471, 0, 310);
+    for (int i = 0; i < 16; ++i) backdrop.DrawRegion(479, 1, 511, 480, static_cast<float>(151 + 32 * i), 0);
+    for (int row = 0; row < 9; ++row) {
+      balls.DrawRegionFx(0, 0, 34, 34, 200, static_cast<float>(86 + 34 * row), 0, 1, 0.7f);
+      balls.DrawRegionFx(0, 0, 34, 34, 558, static_cast<float>(86 + 34 * row), 0, 1, 0.7f);
+    }
+    backdrop.DrawRegionFx(0, 0, 86, 67, 170, 20, 0, 1, 0.7f);
+    backdrop.DrawRegionFx(86, 0, 172, 67, 535, 20, 0, 1, 0.7f);
+    backdrop.DrawRegion(191, 0, 511, 320, 235, 80);
+    display.SetView(76, 0, boardAngle, 1, false);
+    for (int x = 0; x < 9; ++x)
+      for (int y = 0; y < 9; ++y) {
+        const float sx = static_cast<float>(((x + y) % 8) * kSpriteSize);
+        balls.DrawRegionBlended(sx, 0, sx + kSpriteSize, kSpriteSize, static_cast<float>(164 + 34 * x),
+                                static_cast<float>(86 + 34 * y));
+      }
+    backdrop.DrawRegionBlended(7, 7, 315, 315, 166, 87);
+    display.ResetView();
+    for (int i = 0; i < 8; ++i) balls.DrawRegionBlended(0, 0, 40, 40, static_cast<float>(170 + 66 * i), 410);
+    DrawText(clock, 440);
+    balls.DrawRegionBlended(0, 0, 32, 32, static_cast<float>(pointerX + 3), static_cast<float>(pointerY + 3));
+    balls.DrawRegionBlended(40, 0, 72, 32, static_cast<float>(pointerX), static_cast<float>(pointerY));
+    display.Flip(false);
+  }
+
+  // A line of text-sized pieces; `variant` changes its first glyph.
+  void DrawText(int variant, float y) {
+    for (int i = 0; i < kGlyphs; ++i) {
+      const float sx = static_cast<float>(((i + (i == 0 ? variant : 0)) * 13) % 240);
+      font.DrawRegionBlended(sx, 0, sx + 11, 16, static_cast<float>(20 + i * 10), y);
+    }
   }
 };
 
@@ -118,6 +163,34 @@ bool SceneReady(benchmark::State& state) {
   return false;
 }
 
+void UnchangedFrame(benchmark::State& state) {
+  if (!SceneReady(state)) return;
+  for (auto _ : state) scene->DrawPlayingFrame(0, 400, 250, 0);
+}
+BENCHMARK(UnchangedFrame)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// The pointer crosses the board and back, three pixels a frame; the clock
+// changes once a second.
+void PointerMovingFrame(benchmark::State& state) {
+  if (!SceneReady(state)) return;
+  int frame = 0;
+  for (auto _ : state) {
+    const int step = frame % 200;
+    const int x = 250 + 3 * (step < 100 ? step : 200 - step);
+    scene->DrawPlayingFrame(0, x, 200 + frame % 7, frame / 70);
+    ++frame;
+  }
+}
+BENCHMARK(PointerMovingFrame)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+// A quarter turn a degree a frame, as the board's spin.
+void SpinningBoardFrame(benchmark::State& state) {
+  if (!SceneReady(state)) return;
+  int frame = 0;
+  for (auto _ : state) scene->DrawPlayingFrame(static_cast<float>(1 + frame++ % 89), 578, 53, 0);
+}
+BENCHMARK(SpinningBoardFrame)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
 void TypicalFrame(benchmark::State& state) {
   if (!SceneReady(state)) return;
   int frame = 0;
@@ -126,24 +199,28 @@ void TypicalFrame(benchmark::State& state) {
 }
 BENCHMARK(TypicalFrame)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
+// Each frame a clear of another colour, so each is drawn and shown.
 void EmptyFrame(benchmark::State& state) {
   if (!SceneReady(state)) return;
+  int frame = 0;
   for (auto _ : state) {
+    const float grey = (frame++ % 2) ? 0.25f : 0.75f;
+    scene->display.SetClearColor(grey, grey, grey, 1);
     scene->display.SetView(0, 0, 0, 1, true);
     scene->display.Flip(false);
   }
+  scene->display.SetClearColor(0, 0, 0, 1);
 }
 BENCHMARK(EmptyFrame)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
-// A grab of the last shown frame, drawn once so the copy really happens
+// A grab of the last shown frame, drawn once so the work really happens
 // before the clock stops (GL works asynchronously).
 void GrabScreen(benchmark::State& state) {
   if (!SceneReady(state)) return;
-  scene->DrawTypicalFrame(0);
+  scene->DrawPlayingFrame(0, 400, 250, 0);
   for (auto _ : state) {
     KGraphic grab;
     if (!grab.GrabScreen()) state.SkipWithError("the grab failed");
-    grab.DrawRegion(0, 0, 1, 1, 0, 0);
     glFinish();
   }
 }

@@ -49,6 +49,16 @@ wait_shows() {
   e2e_within "$seconds" shows "$@"
 }
 
+# True when the board shows the same picture twice half a second apart: no
+# fall, clearing or slide is running (a slide is refused while balls fall).
+board_still() {
+  local a b
+  a=$(e2e_screenshot still_a "$GAME_WID") || return 1
+  sleep 0.5
+  b=$(e2e_screenshot still_b "$GAME_WID") || return 1
+  [ "$(/usr/bin/compare -metric AE -crop 312x312+240+86 "$a" "$b" null: 2>&1)" = 0 ]
+}
+
 # Points of each screen's own pictures, away from hover highlights:
 # the opening logo (its lettering, a ball and the white corner),
 LOGO_POINTS=(100 230 logo.jpg 100 230 170 160 logo.jpg 170 160 5 5 logo.jpg 5 5)

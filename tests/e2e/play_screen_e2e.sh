@@ -35,16 +35,6 @@ help_row_has_text() {
   return 1
 }
 
-# True when the board shows the same picture twice half a second apart: no
-# fall, clearing or slide is running (a slide is refused while balls fall).
-board_still() {
-  local a b
-  a=$(e2e_screenshot still_a "$GAME_WID") || return 1
-  sleep 0.5
-  b=$(e2e_screenshot still_b "$GAME_WID") || return 1
-  [ "$(/usr/bin/compare -metric AE -crop 312x312+240+86 "$a" "$b" null: 2>&1)" = 0 ]
-}
-
 # Pixels that differ between two shots in the band of board row 4.
 row_difference() {
   /usr/bin/compare -metric AE -crop 312x34+240+222 "$1" "$2" null: 2>&1
