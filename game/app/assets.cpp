@@ -65,7 +65,7 @@ void EnterMainMenu() {
   LoadSlotImage(Slot::KitLogo, "gfx\\PTK.tga");
   LoadSlotImage(Slot::Menu, "gfx\\menu.jpg");
   SetMainMenuHotSpots();
-  game.HotSpotCount = 5;
+  game.HotSpotCount = Layout::MainMenu::HotSpotCount;
 }
 
 void EnterModeSelect() {
@@ -73,7 +73,7 @@ void EnterModeSelect() {
   ApplyVolumes();
   LoadSlotImage(Slot::Select, "gfx\\select.jpg");
   SetModeSelectHotSpots();
-  Game().HotSpotCount = 5;
+  Game().HotSpotCount = Layout::ModeSelect::HotSpotCount;
 }
 
 void EnterPlaying() {
@@ -83,7 +83,7 @@ void EnterPlaying() {
   SetMenuFontSlot();
   LoadSlotImage(Slot::BallSheet, "gfx\\play2.tga");
   SetPlayingHotSpots();
-  Game().HotSpotCount = 26;
+  Game().HotSpotCount = Layout::Playing::HotSpotCount;
 }
 
 }  // namespace

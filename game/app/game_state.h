@@ -9,20 +9,13 @@
 #include "common/prefs.h"
 #include "game/app/hot_spots.h"
 #include "game/board/board_model.h"
+#include "game/layout/screen_layout.h"
 #include "platform/kit.h"
 
 inline constexpr int ImageSlotCount = 100;
 inline constexpr int MusicSlotCount = 10;
 
-namespace Slot {
-inline constexpr int Background = 0;  // "gfx\back.jpg"
-inline constexpr int KitLogo = 1;     // "gfx\PTK.tga"
-inline constexpr int Menu = 3;        // "gfx\menu.jpg"
-inline constexpr int Select = 5;      // "gfx\select.jpg"
-inline constexpr int BallSheet = 6;   // "gfx\play2.tga"
-inline constexpr int MenuFontPicture = 7;  // refers to MenuFont's picture
-inline constexpr int Logo = 10;       // "gfx\logo.jpg"
-}  // namespace Slot
+namespace Slot = Layout::Slot;
 
 struct ImageSlot {
   std::unique_ptr<KGraphic> owned;  // empty for slot 7, which only refers

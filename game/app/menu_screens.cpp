@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int ScreenWidth = 640;
-constexpr int ScreenHeight = 480;
+using Layout::ScreenHeight;
+using Layout::ScreenWidth;
 
 constexpr float FadeStep = 0.025f;
 constexpr uint32_t LogoFrameWait = 25;
@@ -51,13 +51,12 @@ constexpr std::array<ModeHint, 3> ModeHints = {{
     {"GO THROUGH SEVERAL PUZZLE LEVELS", "WITH INCREASING DIFFICULTY", 360},
 }};
 
-// A source region of a picture and where it goes on the screen.
-struct Piece {
-  float sx1, sy1, sx2, sy2, dx, dy;
-};
+using Layout::Piece;
 
 void DrawPiece(KGraphic* image, const Piece& piece) {
-  if (image) image->DrawRegion(piece.sx1, piece.sy1, piece.sx2, piece.sy2, piece.dx, piece.dy);
+  if (image)
+    image->DrawRegion(piece.source.x1, piece.source.y1, piece.source.x2, piece.source.y2, piece.x,
+                      piece.y);
 }
 
 KGraphic* SlotImage(int slot) { return Game().ImageSlots[slot].image; }
@@ -75,7 +74,9 @@ void DrawLogoFrame(float alpha) {
   KClock::Wait(LogoFrameWait, true);
   KGraphic::FillRect(0, 0, ScreenWidth, ScreenHeight, 1, 1, 1, 1);
   if (KGraphic* logo = SlotImage(Slot::Logo)) {
-    logo->DrawRegionFx(0, 0, ScreenWidth, ScreenHeight, 0, 0, 0, 1.0f, alpha);
+    const Piece& piece = Layout::Splash::Logo;
+    logo->DrawRegionFx(piece.source.x1, piece.source.y1, piece.source.x2, piece.source.y2, piece.x,
+                       piece.y, 0, 1.0f, alpha);
   }
   if (KDisplay* display = GameDisplay()) display->Flip(true);
 }
@@ -85,10 +86,10 @@ void DrawDifficultyLabel() {
     case Difficulty::Easy:
       break;  // its name is part of the button picture
     case Difficulty::Average:
-      DrawPiece(SlotImage(Slot::MenuFontPicture), {256, 64, 512, 82, 198, 345});
+      DrawPiece(SlotImage(Slot::MenuFontPicture), Layout::MainMenu::AverageLabel);
       break;
     case Difficulty::Hard:
-      DrawPiece(SlotImage(Slot::MenuFontPicture), {0, 64, 256, 82, 198, 345});
+      DrawPiece(SlotImage(Slot::MenuFontPicture), Layout::MainMenu::HardLabel);
       break;
   }
 }
@@ -111,7 +112,7 @@ void DrawMainMenuHint() {
 void DrawCredit() {
   const int phase = Game().menu.CreditPhase;
   if (phase == 0) {
-    DrawSlotImage(Slot::KitLogo, 295, 20, 1);
+    DrawSlotImage(Slot::KitLogo, Layout::MainMenu::KitLogoX, Layout::MainMenu::KitLogoY, 1);
   } else if (const char* line = CreditLine(phase)) {
     DrawMenuText(line, 0, ScreenWidth, 25);
   }
@@ -142,20 +143,14 @@ void DrawBanner() {
                           : static_cast<float>(200 - menu.BannerStep) / 100.0f;
   KGraphic* select = SlotImage(Slot::Select);
   if (!select) return;
-  if (menu.BannerToggle) {
-    select->DrawRegionFx(70, 330, 445, 384, 145, 2, 0, scale, scale);
-  } else {
-    select->DrawRegionFx(70, 384, 445, 434, 140, 6, 0, scale, scale);
-  }
+  const Piece& banner = menu.BannerToggle ? Layout::ModeSelect::BannerA : Layout::ModeSelect::BannerB;
+  select->DrawRegionFx(banner.source.x1, banner.source.y1, banner.source.x2, banner.source.y2,
+                       banner.x, banner.y, 0, scale, scale);
 }
 
 void DrawModePanels() {
-  // Time attack, top score and puzzle from top to bottom: picture, then title.
-  constexpr Piece pieces[] = {
-      {0, 0, 158, 111, 20, 65},    {0, 111, 158, 221, 20, 185},   {0, 221, 158, 330, 20, 305},
-      {158, 0, 512, 41, 220, 65},  {158, 111, 512, 151, 220, 185}, {158, 221, 512, 261, 220, 305},
-  };
-  for (const Piece& piece : pieces) DrawPiece(SlotImage(Slot::Select), piece);
+  for (const Piece& piece : Layout::ModeSelect::ModePictures) DrawPiece(SlotImage(Slot::Select), piece);
+  for (const Piece& piece : Layout::ModeSelect::ModeTitles) DrawPiece(SlotImage(Slot::Select), piece);
 }
 
 void DrawModeHint() {
@@ -190,8 +185,8 @@ void DrawSplashScreen() {
 }
 
 void DrawMainMenuScreen() {
-  DrawSlotImage(Slot::Background, 30, -10, 1);
-  DrawPiece(SlotImage(Slot::Menu), {0, 0, 256, 128, 198, 302});
+  DrawSlotImage(Slot::Background, Layout::MainMenu::BackgroundX, Layout::MainMenu::BackgroundY, 1);
+  DrawPiece(SlotImage(Slot::Menu), Layout::MainMenu::Buttons);
   DrawDifficultyLabel();
   AdvanceCredits();
   DrawMainMenuHint();
@@ -200,7 +195,7 @@ void DrawMainMenuScreen() {
 }
 
 void DrawModeSelectScreen() {
-  DrawPiece(SlotImage(Slot::Select), {0, 442, 512, 470, 70, 435});
+  DrawPiece(SlotImage(Slot::Select), Layout::ModeSelect::BackStrip);
   AdvanceBanners();
   DrawBanner();
   DrawModePanels();

@@ -15,34 +15,13 @@
 
 namespace {
 
-// Hot-spot numbers with a meaning of their own.
-namespace MainMenuButton {
-constexpr int StartGame = 1;
-constexpr int ChangeDifficulty = 2;
-constexpr int QuitAndViewScores = 3;
-constexpr int Quit = 4;
-}  // namespace MainMenuButton
+using Layout::ButtonPlace;
 
-namespace ModeSelectButton {
-constexpr int LastMode = 3;
-constexpr int Back = 4;
-}  // namespace ModeSelectButton
-
-namespace PlayingButton {
-constexpr int FirstSpin = 6;
-constexpr int LastSpin = 7;
-constexpr int FirstSlide = 8;
-constexpr int LastSlide = 25;
-}  // namespace PlayingButton
-
-// One row of a screen's button table: the rectangle, its highlight picture and
-// the image slot that holds it. Every entry is enabled and highlighted.
-struct ButtonRow {
-  int16_t index, srcX, srcY, width, height, x, y, slot;
-};
-
-void SetButton(const ButtonRow& row) {
-  SetHotSpot(row.index, row.srcX, row.srcY, row.width, row.height, row.x, row.y, 1, 1, row.slot);
+void SetButton(const ButtonPlace& place) {
+  SetHotSpot(static_cast<int16_t>(place.index), static_cast<int16_t>(place.srcX),
+             static_cast<int16_t>(place.srcY), static_cast<int16_t>(place.width),
+             static_cast<int16_t>(place.height), static_cast<int16_t>(place.x),
+             static_cast<int16_t>(place.y), 1, 1, static_cast<int16_t>(place.slot));
 }
 
 bool Hits(const HotSpot& spot, int px, int py) {
@@ -91,24 +70,24 @@ Difficulty NextDifficulty(Difficulty current) {
 void PressMainMenu(int button) {
   GameState& game = Game();
   PlayCue(Cue::ButtonPressed);
-  if (button != MainMenuButton::ChangeDifficulty) ZoomOutTransition();
+  if (button != Layout::MainMenu::ChangeDifficulty) ZoomOutTransition();
   switch (button) {
-    case MainMenuButton::StartGame:
+    case Layout::MainMenu::StartGame:
       ChangeScreen(ScreenState::ModeSelect);
       break;
-    case MainMenuButton::ChangeDifficulty:
+    case Layout::MainMenu::ChangeDifficulty:
       // One step per press, however long the button is held.
       WaitMouseRelease();
       game.session.difficulty = NextDifficulty(game.session.difficulty);
       SetDifficultyHotSpot();
       break;
-    case MainMenuButton::QuitAndViewScores:
+    case Layout::MainMenu::QuitAndViewScores:
       PlayCue(Cue::ScoresPageChosen);
       // The window closes at the end of this frame; the page opens after it.
       if (KDisplay* display = GameDisplay()) display->Quit();
       game.OpenScoresPageOnExit = true;
       break;
-    case MainMenuButton::Quit:
+    case Layout::MainMenu::Quit:
       game.QuitRequested = true;
       break;
   }
@@ -117,10 +96,10 @@ void PressMainMenu(int button) {
 void PressModeSelect(int button) {
   PlayCue(Cue::ButtonPressed);
   ZoomOutTransition();
-  if (button <= ModeSelectButton::LastMode) {
+  if (button <= Layout::ModeSelect::Puzzle) {
     ChooseMode(button);
     ChangeScreen(ScreenState::Playing);
-  } else if (button == ModeSelectButton::Back) {
+  } else if (button == Layout::ModeSelect::Back) {
     ChangeScreen(ScreenState::MainMenu);
   }
 }
@@ -132,9 +111,10 @@ void HandlePlayingInput() {
   if (game.screen != ScreenState::Playing) return;
   const int button = game.HoverIndex;
   if (!game.input.pressed || button <= 0 || game.anim.spin != SpinKind::None) return;
-  if (button >= PlayingButton::FirstSpin && button <= PlayingButton::LastSpin) {
+  if (button == Layout::Playing::SpinCounterClockwise || button == Layout::Playing::SpinClockwise) {
     StartSpin(button);
-  } else if (button >= PlayingButton::FirstSlide && button <= PlayingButton::LastSlide) {
+  } else if (button >= Layout::Playing::FirstLeftArrow &&
+             button < Layout::Playing::FirstRightArrow + Layout::Playing::RowCount) {
     StartSlide(button);
   }
 }
@@ -186,53 +166,41 @@ void SetHotSpot(int16_t index, int16_t srcX, int16_t srcY, int16_t width, int16_
 }
 
 void SetMainMenuHotSpots() {
-  constexpr ButtonRow rows[] = {
-      {1, 0, 128, 256, 32, 198, 302, Slot::Menu},
-      {3, 0, 192, 256, 32, 198, 366, Slot::Menu},
-      {4, 0, 224, 256, 32, 198, 398, Slot::Menu},
-  };
-  for (const ButtonRow& row : rows) SetButton(row);
+  using namespace Layout::MainMenu;
+  for (const ButtonPlace& place : {StartGameButton, QuitAndViewScoresButton, QuitButton})
+    SetButton(place);
   SetDifficultyHotSpot();
 }
 
 void SetDifficultyHotSpot() {
+  using namespace Layout::MainMenu;
   switch (Game().session.difficulty) {
     case Difficulty::Easy:
-      SetButton({2, 0, 162, 256, 32, 198, 336, Slot::Menu});
+      SetButton(EasyButton);
       break;
     case Difficulty::Average:
-      SetButton({2, 256, 48, 256, 16, 198, 346, Slot::MenuFontPicture});
+      SetButton(AverageButton);
       break;
     case Difficulty::Hard:
-      SetButton({2, 0, 48, 256, 16, 198, 346, Slot::MenuFontPicture});
+      SetButton(HardButton);
       break;
   }
 }
 
 void SetModeSelectHotSpots() {
-  constexpr ButtonRow rows[] = {
-      {1, 158, 69, 354, 42, 220, 64, Slot::Select},
-      {2, 158, 179, 354, 42, 220, 183, Slot::Select},
-      {3, 158, 292, 354, 38, 220, 305, Slot::Select},
-      {4, 0, 471, 512, 31, 70, 435, Slot::Select},
-  };
-  for (const ButtonRow& row : rows) SetButton(row);
+  using namespace Layout::ModeSelect;
+  for (const ButtonPlace& place : ModeButtons) SetButton(place);
+  SetButton(BackButton);
 }
 
 void SetPlayingHotSpots() {
-  constexpr ButtonRow rows[] = {
-      {1, 155, 322, 120, 25, 12, 315, Slot::BallSheet},  // tutorial
-      {2, 155, 352, 120, 25, 12, 345, Slot::BallSheet},  // restart
-      {3, 155, 382, 120, 25, 12, 375, Slot::BallSheet},  // quit to menu
-      {6, 302, 323, 86, 67, 170, 20, Slot::BallSheet},   // spin counter-clockwise
-      {7, 388, 323, 86, 67, 535, 20, Slot::BallSheet},   // spin clockwise
-  };
-  for (const ButtonRow& row : rows) SetButton(row);
-  for (int16_t r = 0; r < 9; ++r) {
-    const auto rowTop = static_cast<int16_t>(87 + 34 * r);
-    const auto arrowTop = static_cast<int16_t>(8 + 34 * r);
-    SetButton({static_cast<int16_t>(8 + r), 320, arrowTop, 32, 33, 190, rowTop, Slot::BallSheet});
-    SetButton({static_cast<int16_t>(17 + r), 350, arrowTop, 32, 33, 560, rowTop, Slot::BallSheet});
+  using namespace Layout::Playing;
+  for (const ButtonPlace& place : {TutorialButton, RestartButton, QuitToMenuButton,
+                                   SpinCounterClockwiseButton, SpinClockwiseButton})
+    SetButton(place);
+  for (int row = 0; row < RowCount; ++row) {
+    SetButton(LeftArrowButton(row));
+    SetButton(RightArrowButton(row));
   }
 }
 
@@ -257,7 +225,7 @@ void ZoomOutTransition(bool leavingGame) {
   for (float z = 1.0f; z > 0.0f; z = z - 0.025f) {
     KClock::Wait(15, true);
     if (display) display->SetView(0, 0, 0, z, true);
-    lastFrame->DrawRegionFx(0, 0, 640, 480, 0, 0, 0, 1.0f, z);
+    lastFrame->DrawRegionFx(0, 0, Layout::ScreenWidth, Layout::ScreenHeight, 0, 0, 0, 1.0f, z);
     if (display) display->Flip(true);
   }
 }

@@ -3,6 +3,7 @@
 #include "game/app/game_state.h"
 #include "game/app/screen_flow.h"
 #include "game/board/board_transform.h"
+#include "game/layout/screen_layout.h"
 #include "game/board/game_start.h"
 #include "game/board/match_resolution.h"
 #include "game/board/moves.h"
@@ -11,15 +12,11 @@
 
 namespace {
 
-// Board coordinates of cell (x, y)'s ball; the transform places them.
-constexpr int CellLeft(int x) { return 164 + 34 * x; }
-constexpr int CellTop(int y) { return 86 + 34 * y; }
+using namespace Layout::Playing;
+using Layout::Piece;
 
 constexpr int SlideLength = 34;        // slide ticks of one pixel each
 constexpr int FallEnd = 34;            // a fall ends once its offset passes this
-constexpr int BurstFrames = 3;         // the clearing shows frames 0, 1 and 2
-constexpr int BoardEdgeLeft = 166;     // where the wrapped ball is cut
-constexpr int BoardEdgeRight = 470;
 
 KGraphic* BallSheet() { return Game().ImageSlots[Slot::BallSheet].image; }
 KGraphic* MenuFontPicture() { return Game().MenuFont.Image(); }
@@ -39,15 +36,23 @@ bool BoardIdle(const BoardAnimation& anim) {
   return !SlideRunning(anim) && !anim.clearing && anim.dropOffset == 0;
 }
 
-// The source x of a ball's column in the sheet and the top of its region.
-int BallSourceX(int colour) { return colour < 6 ? 385 : 425; }
-int BallSourceTop(int colour) { return colour < 6 ? 40 * colour - 40 : 40 * (colour - 5) - 40; }
+void DrawPieceOpaque(KGraphic* image, const Piece& piece, int x, int y) {
+  if (image)
+    image->DrawRegion(piece.source.x1, piece.source.y1, piece.source.x2, piece.source.y2, x, y);
+}
+void DrawPieceOpaque(KGraphic* image, const Piece& piece) { DrawPieceOpaque(image, piece, piece.x, piece.y); }
+
+void DrawPieceBlended(KGraphic* image, const Piece& piece, int x, int y) {
+  if (image)
+    image->DrawRegionBlended(piece.source.x1, piece.source.y1, piece.source.x2, piece.source.y2, x, y);
+}
+void DrawPieceBlended(KGraphic* image, const Piece& piece) { DrawPieceBlended(image, piece, piece.x, piece.y); }
 
 void DrawBurst(int frame, float px, float py) {
   KGraphic* sheet = BallSheet();
   if (!sheet) return;
-  const float top = 40 * (frame + 6) - 40;
-  sheet->DrawRegionBlended(385, top, 425, top + 40, px, py);
+  const Layout::Rect burst = Burst(frame);
+  sheet->DrawRegionBlended(burst.x1, burst.y1, burst.x2, burst.y2, px, py);
 }
 
 // --- The frame's steps ---------------------------------------------------
@@ -67,20 +72,21 @@ void DrawButtonFaded(const HotSpot& spot) {
 }
 
 void DrawLayoutBehindBoard() {
-  if (KGraphic* picture = MenuFontPicture()) picture->DrawRegion(1, 198, 151, 404, 0, 105);
-  if (KGraphic* sheet = BallSheet()) {
-    sheet->DrawRegion(2, 324, 152, 495, 0, 310);
-    for (int i = 0; i < 16; ++i) sheet->DrawRegion(479, 1, 511, 481, 151 + 32 * i, 0);
+  DrawPieceOpaque(MenuFontPicture(), OptionsColumn);
+  DrawPieceOpaque(BallSheet(), LowerLeftPanel);
+  for (int i = 0; i < BackgroundColumnCount; ++i) {
+    DrawPieceOpaque(BallSheet(), BackgroundColumn,
+                    BackgroundColumn.x + BackgroundColumn.source.Width() * i, BackgroundColumn.y);
   }
   const HotSpot* spots = Game().HotSpotTable;
-  for (int row = 0; row < BoardSize; ++row) {
-    DrawButtonFaded(spots[8 + row]);
-    DrawButtonFaded(spots[17 + row]);
+  for (int row = 0; row < RowCount; ++row) {
+    DrawButtonFaded(spots[FirstLeftArrow + row]);
+    DrawButtonFaded(spots[FirstRightArrow + row]);
   }
-  DrawButtonFaded(spots[6]);
-  DrawButtonFaded(spots[7]);
+  DrawButtonFaded(spots[SpinCounterClockwise]);
+  DrawButtonFaded(spots[SpinClockwise]);
   DrawHoverHighlight();
-  if (KGraphic* picture = MenuFontPicture()) picture->DrawRegion(191, 192, 511, 512, 235, 80);
+  DrawPieceOpaque(MenuFontPicture(), BoardBackdrop);
 }
 
 void FallTick() {
@@ -145,8 +151,8 @@ int SlideTick() {
 void DrawBallPiece(int colour, float sx1, float sx2, float px, int row) {
   KGraphic* sheet = BallSheet();
   if (!sheet) return;
-  const float top = BallSourceTop(colour);
-  sheet->DrawRegionBlended(sx1, top, sx2, top + 40, px, CellTop(row));
+  const Layout::Rect ball = Ball(colour);
+  sheet->DrawRegionBlended(sx1, ball.y1, sx2, ball.y2, px, CellTop(row));
 }
 
 void DrawWholeBall(int colour, int px, int row) { DrawBall(colour, px, CellTop(row)); }
@@ -165,7 +171,7 @@ void SlideLeft() {
   }
   const Cell wrapped = board.at(BoardSize - 1, row);
   if (wrapped > 0) {
-    const int sx = BallSourceX(wrapped);
+    const int sx = Ball(wrapped).x1;
     DrawBallPiece(wrapped, sx + 2 + o, sx + 35, BoardEdgeLeft, row);
     DrawBallPiece(wrapped, sx, sx + o, BoardEdgeRight - o, row);
   }
@@ -184,9 +190,9 @@ void SlideRight() {
   }
   const Cell wrapped = board.at(0, row);
   if (wrapped > 0) {
-    const int sx = BallSourceX(wrapped);
+    const int sx = Ball(wrapped).x1;
     DrawBallPiece(wrapped, sx + 36 - o, sx + 40, BoardEdgeLeft, row);
-    DrawBallPiece(wrapped, sx, sx + 34 - o, 436 + o, row);
+    DrawBallPiece(wrapped, sx, sx + 34 - o, BoardEdgeRight - CellPitch + o, row);
   }
   if (o >= SlideLength) anim.slideRightRow = -1;
 }
@@ -195,9 +201,7 @@ void EvaluateWhenIdle() {
   if (BoardIdle(Game().anim)) EvaluateBoard();
 }
 
-void DrawBoardFrame() {
-  if (KGraphic* sheet = BallSheet()) sheet->DrawRegionBlended(7, 7, 315, 315, 166, 87);
-}
+void DrawBoardFrame() { DrawPieceBlended(BallSheet(), BoardFrame); }
 
 // The second burst layer drifts up and to the left over the three frames.
 void DrawSecondBurstLayer() {
@@ -215,11 +219,10 @@ void DrawSecondBurstLayer() {
 }
 
 void DrawBottomStrip() {
-  KGraphic* sheet = BallSheet();
-  if (!sheet) return;
-  sheet->DrawRegionBlended(154, 410, 220, 476, 170, 410);
-  for (int i = 0; i < 6; ++i) sheet->DrawRegionBlended(220, 410, 286, 476, 214 + 66 * i, 410);
-  sheet->DrawRegionBlended(285, 410, 351, 476, 556, 410);
+  DrawPieceBlended(BallSheet(), StripLeftEnd);
+  for (int i = 0; i < StripMiddleCount; ++i)
+    DrawPieceBlended(BallSheet(), StripMiddle, StripMiddle.x + StripMiddleStep * i, StripMiddle.y);
+  DrawPieceBlended(BallSheet(), StripRightEnd);
 }
 
 }  // namespace
@@ -227,9 +230,8 @@ void DrawBottomStrip() {
 void DrawBall(int colour, int px, int py) {
   KGraphic* sheet = BallSheet();
   if (!sheet) return;
-  const float sx = BallSourceX(colour);
-  const float top = BallSourceTop(colour);
-  sheet->DrawRegionBlended(sx, top, sx + 40, top + 40, px, py);
+  const Layout::Rect ball = Ball(colour);
+  sheet->DrawRegionBlended(ball.x1, ball.y1, ball.x2, ball.y2, px, py);
 }
 
 // The playing screen's frame. The board's logic runs inside its drawing, and

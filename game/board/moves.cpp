@@ -4,15 +4,16 @@
 #include "game/app/game_state.h"
 #include "game/app/sound_cues.h"
 #include "game/board/rules/rotation.h"
+#include "game/layout/screen_layout.h"
 #include "game/board/rules/slide.h"
 #include "platform/kit.h"
 
 namespace {
 
-constexpr int SpinCounterClockwiseButton = 6;
-constexpr int SpinClockwiseButton = 7;
-constexpr int FirstLeftArrow = 8;
-constexpr int FirstRightArrow = 17;
+using Layout::Playing::FirstLeftArrow;
+using Layout::Playing::FirstRightArrow;
+constexpr int SpinCounterClockwiseButton = Layout::Playing::SpinCounterClockwise;
+constexpr int SpinClockwiseButton = Layout::Playing::SpinClockwise;
 constexpr int16_t SpinScoreCost = 10;
 constexpr int16_t SpinTimeCost = 25;
 constexpr float ZoomStep = 0.03f;

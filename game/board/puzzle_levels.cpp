@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/app/game_state.h"
+#include "game/layout/screen_layout.h"
 #include "game/board/rules/level_file.h"
 #include "platform/kit.h"
 
@@ -31,11 +32,15 @@ void FailLevel(const std::string& path, const std::string& why) {
   game.session.levelUnreadable = true;
 }
 
+void DrawBlended(KGraphic& sheet, const Layout::Piece& piece, int x, int y) {
+  sheet.DrawRegionBlended(piece.source.x1, piece.source.y1, piece.source.x2, piece.source.y2, x, y);
+}
+
 void DrawMessageBox(KGraphic& sheet) {
-  constexpr int Top = 192;
-  for (int x = 240; x <= 480; x += 60) sheet.DrawRegionBlended(386, 395, 446, 495, x, Top);
-  sheet.DrawRegionBlended(358, 395, 386, 495, 212, Top);
-  sheet.DrawRegionBlended(446, 395, 473, 495, 540, Top);
+  using namespace Layout::MessageBox;
+  for (int i = 0; i < MiddleCount; ++i) DrawBlended(sheet, Middle, Middle.x + MiddleStep * i, Middle.y);
+  DrawBlended(sheet, LeftEnd, LeftEnd.x, LeftEnd.y);
+  DrawBlended(sheet, RightEnd, RightEnd.x, RightEnd.y);
 }
 
 void DrawClosingLines(const BitmapFont& font) {

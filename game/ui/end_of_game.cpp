@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/app/game_state.h"
+#include "game/layout/screen_layout.h"
 #include "game/scores/score_client.h"
 #include "game/ui/name_entry.h"
 #include "platform/kit.h"
@@ -16,19 +17,23 @@ KGraphic* BallSheetImage() { return Game().ImageSlots[Slot::BallSheet].image; }
 // The box, and the name field on top of it when a name is to be typed: each
 // middle piece of the field right after the box's piece at the same x, the
 // field's ends after the box's ends.
+void DrawBlended(KGraphic& sheet, const Layout::Piece& piece, int x, int y) {
+  sheet.DrawRegionBlended(piece.source.x1, piece.source.y1, piece.source.x2, piece.source.y2, x, y);
+}
+
 void DrawBox(bool withNameField) {
+  using namespace Layout::MessageBox;
   KGraphic* sheet = BallSheetImage();
   if (!sheet) return;
-  for (int i = 0; i < 5; ++i) {
-    const float x = 240 + 60 * i;
-    sheet->DrawRegionBlended(386, 395, 446, 495, x, 192);
-    if (withNameField) sheet->DrawRegionBlended(287, 478, 347, 504, x, 252);
+  for (int i = 0; i < MiddleCount; ++i) {
+    DrawBlended(*sheet, Middle, Middle.x + MiddleStep * i, Middle.y);
+    if (withNameField) DrawBlended(*sheet, FieldMiddle, FieldMiddle.x + MiddleStep * i, FieldMiddle.y);
   }
-  sheet->DrawRegionBlended(358, 395, 386, 495, 212, 192);
-  sheet->DrawRegionBlended(446, 395, 473, 495, 540, 192);
+  DrawBlended(*sheet, LeftEnd, LeftEnd.x, LeftEnd.y);
+  DrawBlended(*sheet, RightEnd, RightEnd.x, RightEnd.y);
   if (withNameField) {
-    sheet->DrawRegionBlended(285, 478, 295, 504, 230, 252);
-    sheet->DrawRegionBlended(340, 478, 352, 504, 540, 252);
+    DrawBlended(*sheet, FieldLeftEnd, FieldLeftEnd.x, FieldLeftEnd.y);
+    DrawBlended(*sheet, FieldRightEnd, FieldRightEnd.x, FieldRightEnd.y);
   }
 }
 
@@ -67,7 +72,7 @@ BoxOutcome RunBox(bool qualifies) {
   bool done = false;
   while (!done) {
     if (display) display->ResetView();
-    backdrop.DrawRegion(0, 0, 640, 480, 0, 0);
+    backdrop.DrawRegion(0, 0, Layout::ScreenWidth, Layout::ScreenHeight, 0, 0);
     DrawBox(qualifies);
     DrawTexts(qualifies, name);
     if (!qualifies && KControls::MouseDown()) done = true;

@@ -3,6 +3,7 @@
 
 #include "common/wait_mouse_release.h"
 #include "game/app/game_state.h"
+#include "game/layout/screen_layout.h"
 #include "game/app/screen_flow.h"
 #include "game/app/sound_cues.h"
 #include "game/board/game_start.h"
@@ -12,24 +13,19 @@
 
 namespace {
 
-namespace Button {
-constexpr int Tutorial = 1;
-constexpr int Restart = 2;
-constexpr int QuitToMenu = 3;
-}  // namespace Button
+namespace Button = Layout::Playing;
+using Layout::Piece;
 
 constexpr uint32_t ClockTickPeriod = 1000;
 
 // Panel pieces live in the menu font's picture, beside its glyphs.
-void DrawPanelPiece(float sx1, float sy1, float sx2, float sy2, float x, float y) {
-  if (KGraphic* picture = Game().MenuFont.Image()) picture->DrawRegion(sx1, sy1, sx2, sy2, x, y);
+void DrawPanelPiece(const Layout::Rect& source, int x, int y) {
+  if (KGraphic* picture = Game().MenuFont.Image())
+    picture->DrawRegion(source.x1, source.y1, source.x2, source.y2, x, y);
 }
 
 void DrawCounterStrip() {
-  DrawPanelPiece(26, 199, 123, 224, 298, 25);
-  DrawPanelPiece(26, 199, 123, 224, 394, 25);
-  DrawPanelPiece(11, 199, 25, 224, 285, 25);
-  DrawPanelPiece(123, 199, 139, 224, 490, 25);
+  for (const Piece& piece : Layout::Playing::CounterStrip) DrawPanelPiece(piece.source, piece.x, piece.y);
 
   const GameSession& session = Game().session;
   const BitmapFont& font = Game().MenuFont;
@@ -45,19 +41,22 @@ void DrawCounterStrip() {
 }
 
 void DrawVolumeBar(const char* segment, int volume, int y) {
+  using namespace Layout::Playing;
   const int segments = VolumeBarSegments(volume);
-  for (int i = 0; i < segments; ++i) Game().MenuFont.DrawText(segment, 25 + 10 * i, y, 0);
+  for (int i = 0; i < segments; ++i)
+    Game().MenuFont.DrawText(segment, BarLeft + VolumeSegmentStep * i, y, 0);
 }
 
 void DrawOptionsBlock() {
   const BitmapFont& label = Game().PanelFont;
   const GameOptions& options = Game().options;
   label.DrawTextCentred("OPTIONS", 0, 148, 113, 0);
-  DrawVolumeBar("#", options.sfxVolume, 150);
+  DrawVolumeBar("#", options.sfxVolume, Layout::Playing::EffectsBarY);
   label.DrawTextCentred("SFX VOLUME", 0, 148, 175, 0);
-  DrawVolumeBar("@", options.musicVolume, 200);
+  DrawVolumeBar("@", options.musicVolume, Layout::Playing::MusicBarY);
   label.DrawTextCentred("MUSIC VOLUME", 0, 148, 225, 0);
-  DrawPanelPiece(205, 20, 210 + 18 * Game().session.speed, 38, 25, 250);
+  DrawPanelPiece(Layout::Playing::SpeedBar(Game().session.speed), Layout::Playing::BarLeft,
+                 Layout::Playing::SpeedBarY);
   label.DrawTextCentred("GAME SPEED", 0, 148, 275, 0);
 }
 
@@ -66,15 +65,15 @@ void DrawModeBlock() {
   const BitmapFont& font = Game().MenuFont;
   switch (session.mode) {
     case GameMode::TimeAttack:
-      DrawPanelPiece(1, 87, 151, 192, 0, 0);
+      DrawPanelPiece(Layout::Playing::TimeAttackBlock, Layout::Playing::ModeBlockX, Layout::Playing::ModeBlockY);
       font.DrawTextCentred(FormatClock(session.timeLeft).c_str(), 0, 150, 74, 0);
       break;
     case GameMode::TopScore:
-      DrawPanelPiece(152, 87, 302, 192, 0, 0);
+      DrawPanelPiece(Layout::Playing::TopScoreBlock, Layout::Playing::ModeBlockX, Layout::Playing::ModeBlockY);
       font.DrawNumberCentred(session.score * 10, 0, 150, 74, 0);
       break;
     case GameMode::Puzzle:
-      DrawPanelPiece(303, 87, 453, 192, 0, 0);
+      DrawPanelPiece(Layout::Playing::PuzzleBlock, Layout::Playing::ModeBlockX, Layout::Playing::ModeBlockY);
       font.DrawNumberCentred(session.level, 0, 150, 74, 0);
       break;
     case GameMode::None:

@@ -16,8 +16,7 @@ constexpr uint32_t BlinkPeriod = 2000;
 constexpr int HelpLeft = 150;
 constexpr int HelpRight = 640;
 
-// The tutorial arrow in the ball sheet.
-constexpr float ArrowX1 = 425, ArrowY1 = 122, ArrowX2 = 462, ArrowY2 = 162;
+using namespace Layout::Playing;
 
 void DrawHelpText(const char* text, int row) {
   Game().PanelFont.DrawTextCentred(text, HelpLeft, HelpRight, HelpRowY(row), 0);
@@ -25,7 +24,9 @@ void DrawHelpText(const char* text, int row) {
 
 void DrawArrow(int slot, int x, int y) {
   KGraphic* image = Game().ImageSlots[slot].image;
-  if (image) image->DrawRegionFx(ArrowX1, ArrowY1, ArrowX2, ArrowY2, x, y, 0, 1.0f, 1.0f);
+  if (image)
+    image->DrawRegionFx(TutorialArrow.x1, TutorialArrow.y1, TutorialArrow.x2, TutorialArrow.y2, x, y,
+                        0, 1.0f, 1.0f);
 }
 
 void DrawTutorialLines(int page) {
@@ -39,15 +40,15 @@ void DrawTutorialLines(int page) {
 
 // Arrows beside the left and right slide buttons of the middle row.
 void DrawSlideArrows() {
-  DrawArrow(Slot::BallSheet, 155, 225);
-  DrawArrow(Slot::BallSheet, 590, 225);
+  DrawArrow(Slot::BallSheet, SlideArrowLeftX, SlideArrowY);
+  DrawArrow(Slot::BallSheet, SlideArrowRightX, SlideArrowY);
 }
 
 // Arrows on the inner top corners of the two spin buttons.
 void DrawSpinArrows() {
-  const HotSpot& counterClockwise = Game().HotSpotTable[6];
-  const HotSpot& clockwise = Game().HotSpotTable[7];
-  DrawArrow(counterClockwise.slot, counterClockwise.x + 45, counterClockwise.y);
+  const HotSpot& counterClockwise = Game().HotSpotTable[SpinCounterClockwise];
+  const HotSpot& clockwise = Game().HotSpotTable[SpinClockwise];
+  DrawArrow(counterClockwise.slot, counterClockwise.x + SpinArrowShift, counterClockwise.y);
   DrawArrow(clockwise.slot, clockwise.x, clockwise.y);
 }
 
