@@ -6,6 +6,9 @@
 // drift from the others.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/glyph_layout.h"
 
 namespace Layout {
@@ -227,5 +230,15 @@ inline constexpr Piece FieldLeftEnd = {{285, 478, 295, 504}, 230, 252};
 inline constexpr Piece FieldMiddle = {{287, 478, 347, 504}, 240, 252};
 inline constexpr Piece FieldRightEnd = {{340, 478, 352, 504}, 540, 252};
 }  // namespace MessageBox
+
+// Every rectangle the game draws from a picture, named, with the picture's
+// file in the installation ("gfx/play2.tga"): what the picture generator paints
+// and registers, and what the tests check each picture holds.
+struct NamedRect {
+  std::string file;
+  std::string name;
+  Rect rect;
+};
+std::vector<NamedRect> DrawnRegions();
 
 }  // namespace Layout

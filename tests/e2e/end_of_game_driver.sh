@@ -78,5 +78,6 @@ start_driver() {
     e2e_fail "the driver opened no window: $(e2e_output "$GAME_INSTALL/end_of_game_driver")"
 }
 
-# The box's middle piece (play2.tga from (386, 395) at x 240, 300, ...; y 192).
-BOX_POINTS=(250 200 play2.tga 396 403 450 285 play2.tga 416 488)
+# Two points of the box's first middle piece.
+# shellcheck disable=SC2207  # the points split into their five words
+BOX_POINTS=($(piece_point PIECE_MESSAGE_BOX_MIDDLE 10 8) $(piece_point PIECE_MESSAGE_BOX_MIDDLE 30 93))
