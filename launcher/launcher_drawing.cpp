@@ -6,9 +6,6 @@ namespace {
 
 constexpr float BackgroundWidth = 640, BackgroundHeight = 480;
 constexpr float TickSize = 20;
-constexpr float PointerSize = 32;
-constexpr int ShadowOffset = 2;
-constexpr float ShadowAlpha = 0.5f;
 constexpr int Spacing = 0;
 
 // The notice under "Online scores", centred over the left part of the window.
@@ -58,13 +55,6 @@ void DrawLauncher(const LauncherState& state) {
 }
 
 void DrawLauncherPointer(const LauncherState& state) {
-  const float x = static_cast<float>(KControls::MouseX());
-  const float y = static_cast<float>(KControls::MouseY());
-  if (state.pointerShadow) {
-    state.pointerShadow->DrawRegionFx(0, 0, PointerSize, PointerSize, x + ShadowOffset,
-                                      y + ShadowOffset, 0, 1.0f, ShadowAlpha);
-  }
-  KGraphic* pointer =
-      state.hoverIndex > 0 ? state.buttonPointer.get() : state.normalPointer.get();
-  if (pointer) pointer->DrawRegionBlended(0, 0, PointerSize, PointerSize, x, y);
+  DrawPointer(state.pointer, static_cast<float>(KControls::MouseX()), static_cast<float>(KControls::MouseY()),
+              state.hoverIndex > 0);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/bitmap_font.h"
+#include "common/pointer.h"
 #include "common/prefs.h"
 #include "game/app/hot_spots.h"
 #include "game/board/board_model.h"
@@ -53,7 +54,7 @@ struct GameState {
   std::unique_ptr<KDisplay> display;
   BitmapFont MenuFont;
   BitmapFont PanelFont;
-  std::unique_ptr<KGraphic> normalPointer, buttonPointer, pointerShadow;
+  PointerPictures pointer;
 
   // Application flags and timers.
   ScreenState screen = ScreenState::Splash;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/build_settings.h"
+#include "common/pointer.h"
 #include "game/app/assets.h"
 #include "game/app/game_state.h"
 #include "game/app/screen_flow.h"
@@ -12,9 +13,6 @@ namespace {
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 constexpr int ScreenDepth = 16;
-constexpr float PointerSize = 32;
-constexpr int ShadowOffset = 2;
-constexpr float ShadowAlpha = 0.5f;
 
 // Makes a font in place: fonts own their picture and cannot be copied.
 void MakeFont(BitmapFont& font, const char* file, GlyphTable table) {
@@ -22,35 +20,11 @@ void MakeFont(BitmapFont& font, const char* file, GlyphTable table) {
   std::construct_at(&font, KFiles::ExePath(file).c_str(), table);
 }
 
-// A pointer picture, or null when it could not be loaded (the kit has shown
-// its message box).
-std::unique_ptr<KGraphic> LoadPointer(const char* file) {
-  auto picture = std::make_unique<KGraphic>();
-  if (!picture->Load(KFiles::ExePath(file).c_str(), true, false, true)) return nullptr;
-  return picture;
-}
-
-bool LoadPointers() {
-  GameState& game = Game();
-  game.normalPointer = LoadPointer("gfx\\pointer.tga");
-  if (!game.normalPointer) return false;
-  game.buttonPointer = LoadPointer("gfx\\Pointer2.tga");
-  if (!game.buttonPointer) return false;
-  game.pointerShadow = LoadPointer("gfx\\Pointer_s.tga");
-  return game.pointerShadow != nullptr;
-}
-
-void DrawPointer() {
+void DrawPointerOfThisFrame() {
   const GameState& game = Game();
-  const float x = static_cast<float>(KControls::MouseX());
-  const float y = static_cast<float>(KControls::MouseY());
-  if (game.pointerShadow) {
-    game.pointerShadow->DrawRegionFx(0, 0, PointerSize, PointerSize, x + ShadowOffset,
-                                     y + ShadowOffset, 0, 1.0f, ShadowAlpha);
-  }
   // After HandleInput, so the shape matches this frame's hover.
-  KGraphic* pointer = game.HoverIndex > 0 ? game.buttonPointer.get() : game.normalPointer.get();
-  if (pointer) pointer->DrawRegionBlended(0, 0, PointerSize, PointerSize, x, y);
+  DrawPointer(game.pointer, static_cast<float>(KControls::MouseX()), static_cast<float>(KControls::MouseY()),
+              game.HoverIndex > 0);
 }
 
 }  // namespace
@@ -79,7 +53,7 @@ bool StartUpGame() {
   LoadSounds();
   game.random.Seed(KClock::Milliseconds());
   game.display->SetClearColor(1, 1, 1, 1);
-  return LoadPointers();
+  return LoadPointerPictures(game.pointer);
 }
 
 bool RunOneFrame() {
@@ -88,7 +62,7 @@ bool RunOneFrame() {
   game.display->SetView(0, 0, 0, 1.0f, true);
   DrawScreen();
   HandleInput();
-  DrawPointer();
+  DrawPointerOfThisFrame();
   game.display->Flip(true);
   return !game.display->IsClosed();
 }
@@ -101,9 +75,7 @@ void ShutDownGame() {
   ReleaseImages();
   ReleaseSounds();
   ReleaseMusicSlots();
-  game.normalPointer.reset();
-  game.buttonPointer.reset();
-  game.pointerShadow.reset();
+  ReleasePointerPictures(game.pointer);
   if (game.display) {
     game.display->Quit();
     game.display.reset();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/hot_spot_hit.h"
 #include "common/wait_mouse_release.h"
 #include "game/app/assets.h"
 #include "game/app/game_state.h"
@@ -24,12 +25,6 @@ void SetButton(const ButtonPlace& place) {
              static_cast<int16_t>(place.y), 1, 1, static_cast<int16_t>(place.slot));
 }
 
-bool Hits(const HotSpot& spot, int px, int py) {
-  // Both the right and the bottom edge belong to the rectangle.
-  return spot.enabled > 0 && spot.x <= px && px <= spot.x + spot.width && spot.y <= py &&
-         py <= spot.y + spot.height;
-}
-
 void ReadFrameInput() {
   FrameInput& input = Game().input;
   input.pressed = KControls::MouseDown();
@@ -41,13 +36,9 @@ void ReadFrameInput() {
 void ScanHover() {
   GameState& game = Game();
   if (game.HoverIndex > 0) game.PreviousHover = game.HoverIndex;
-  game.HoverIndex = 0;
-  for (int i = 1; i < game.HotSpotCount && i < HotSpotTableSize; ++i) {
-    if (!Hits(game.HotSpotTable[i], game.input.x, game.input.y)) continue;
-    game.HoverIndex = static_cast<int16_t>(i);
-    if (i != game.PreviousHover) PlayCue(Cue::ButtonHovered);
-    return;
-  }
+  game.HoverIndex = static_cast<int16_t>(
+      HotSpotAt(std::span<const HotSpot>(game.HotSpotTable), game.HotSpotCount, game.input.x, game.input.y));
+  if (game.HoverIndex > 0 && game.HoverIndex != game.PreviousHover) PlayCue(Cue::ButtonHovered);
 }
 
 void ChangeScreen(ScreenState next) {
