@@ -4,14 +4,12 @@
 
 #include "common/build_settings.h"
 #include "common/pointer.h"
-#include "game/app/assets.h"
-#include "game/app/game_state.h"
+#include "game/app/game.h"
 #include "game/app/screen_flow.h"
+#include "game/layout/screen_layout.h"
 
 namespace {
 
-constexpr int ScreenWidth = 640;
-constexpr int ScreenHeight = 480;
 constexpr int ScreenDepth = 16;
 
 // Makes a font in place: fonts own their picture and cannot be copied.
@@ -20,11 +18,11 @@ void MakeFont(BitmapFont& font, const char* file, GlyphTable table) {
   std::construct_at(&font, KFiles::ExePath(file).c_str(), table);
 }
 
-void DrawPointerOfThisFrame() {
-  const GameState& game = Game();
-  // After HandleInput, so the shape matches this frame's hover.
+// After HandleInput, so the shape matches this frame's hover; at the pointer
+// position as it is now.
+void DrawPointerOfThisFrame(const GameState& game) {
   DrawPointer(game.pointer, static_cast<float>(KControls::MouseX()), static_cast<float>(KControls::MouseY()),
-              game.HoverIndex > 0);
+              game.buttons.HoverIndex > 0);
 }
 
 }  // namespace
@@ -40,17 +38,17 @@ bool StartUpGame() {
   game.ScreenTimer = KClock::Milliseconds();
   game.display = std::make_unique<KDisplay>();
   game.prefs = ReadPrefs();
-  if (!game.display->Create(ScreenWidth, ScreenHeight, ScreenDepth, game.prefs.windowed != 0,
+  if (!game.display->Create(Layout::ScreenWidth, Layout::ScreenHeight, ScreenDepth, game.prefs.windowed != 0,
                             WindowTitle)) {
     game.display.reset();
     return false;
   }
-  EnterScreen();
+  EnterScreen(game, KClock::Milliseconds());
   KGraphic::SetFilter(false);
   MakeFont(game.MenuFont, "gfx\\font2.jpg", MenuFontGlyphs());
   MakeFont(game.PanelFont, "gfx\\font.tga", PanelFontGlyphs());
-  SetMenuFontSlot();
-  LoadSounds();
+  ReferToMenuFontPicture(game.images, game.MenuFont.Image());
+  LoadSounds(game.effects, game.options);
   game.random.Seed(KClock::Milliseconds());
   game.display->SetClearColor(1, 1, 1, 1);
   return LoadPointerPictures(game.pointer);
@@ -60,21 +58,21 @@ bool RunOneFrame() {
   GameState& game = Game();
   if (KControls::KeyDown(KeyId::Escape) || game.QuitRequested) return false;
   game.display->SetView(0, 0, 0, 1.0f, true);
-  DrawScreen();
-  HandleInput();
-  DrawPointerOfThisFrame();
+  DrawScreen(game, ReadFrameInput());
+  HandleInput(game);
+  DrawPointerOfThisFrame(game);
   game.display->Flip(true);
   return !game.display->IsClosed();
 }
 
 void ShutDownGame() {
   GameState& game = Game();
-  ClearMenuFontSlot();
+  ForgetMenuFontPicture(game.images);
   game.MenuFont.Release();
   game.PanelFont.Release();
-  ReleaseImages();
-  ReleaseSounds();
-  ReleaseMusicSlots();
+  ReleaseImages(game.images);
+  ReleaseSounds(game.effects);
+  ReleaseMusic(game.music);
   ReleasePointerPictures(game.pointer);
   if (game.display) {
     game.display->Quit();

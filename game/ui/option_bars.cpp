@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/layout/screen_layout.h"
+
 namespace {
 
 using namespace Layout::Playing;

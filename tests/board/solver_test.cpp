@@ -1,26 +1,19 @@
 // The level solver: its search on small boards, the instant settling it
-// relies on compared with the game's frame-by-frame resolution, and the ten
-// shipped levels proved within their move budgets.
+// relies on, and the ten shipped levels proved within their move budgets.
+// (tests/screens replays the solutions through the game's own frames.)
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
-#include "game/board/moves.h"
-#include "game/board/puzzle_levels.h"
-#include "game/board/game_start.h"
 #include "game/board/rules/board_text.h"
 #include "game/board/rules/colour_counts.h"
 #include "game/board/rules/level_file.h"
 #include "game/board/rules/match_scan.h"
 #include "game/board/rules/puzzle_solver.h"
-#include "game/board/rules/random_fill.h"
-#include "game/board/rules/rotation.h"
 #include "game/board/rules/settle.h"
-#include "tests/board/board_fixture.h"
 #include "tests/board/board_test_support.h"
 
 namespace {
@@ -146,41 +139,6 @@ TEST(SolvePuzzle, SaysWhenItsSearchWasCutShort) {
   EXPECT_LE(result.positions, 50);
 }
 
-// The game's frame-by-frame resolution and the solver's instant settling agree.
-class SettleAgreement : public BoardFixture {};
-
-TEST_F(SettleAgreement, InstantSettlingEndsWithTheBoardTheFramesEndWith) {
-  RandomGenerator random;
-  random.Seed(2024);
-  for (int round = 0; round < 40; ++round) {
-    Board board;
-    FillBoardRandom(board, random);
-    // Holes and lines so that balls fall and cascade.
-    for (int hole = 0; hole < 20 + round; ++hole)
-      board.at(random.Next() % BoardSize, random.Next() % BoardSize) = CellCode::Empty;
-    for (int x = 0; x < 3; ++x) board.at(random.Next() % 7 + x, random.Next() % BoardSize) = 2;
-    if (round % 3 == 0) {
-      MarkGrid scratch;
-      RotateBoard(board, scratch, SpinKind::Clockwise);
-    }
-    Board settled = board;
-    MarkGrid marks;
-    SettleBoard(settled, marks);
-
-    game().session = GameSession{};
-    game().anim = BoardAnimation{};
-    game().session.mode = GameMode::Puzzle;
-    game().session.level = 11;  // no level to complete, whatever the board does
-    game().session.movesLeft = 5;
-    game().board = board;
-    const int frames = RunBoardFrames();
-    ASSERT_LT(frames, 5000) << "the frames never came to rest";
-    EXPECT_EQ(game().board, settled) << "round " << round << ", start:\n" << BoardToText(board)
-                                     << "frames:\n" << BoardToText(game().board) << "instant:\n"
-                                     << BoardToText(settled);
-  }
-}
-
 // Settling looks for any line before walking the runs: a line of three is
 // found wherever it lies, across or down, up to every edge of the board.
 TEST(SettleBoard, FindsALineOfThreeInEveryPlace) {
@@ -224,7 +182,7 @@ TEST(SettleBoard, ReportsHowManyTimesLinesWereCleared) {
   }
 }
 
-class ShippedLevels : public BoardFixture, public ::testing::WithParamInterface<int> {};
+class ShippedLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevels, AreClearedWithinTheirMovesAndNotInFewer) {
   const int n = GetParam();
@@ -249,29 +207,6 @@ TEST_P(ShippedLevels, AreClearedWithinTheirMovesAndNotInFewer) {
   ASSERT_EQ(result.outcome, SolveOutcome::Solved) << "level " << n;
   EXPECT_EQ(static_cast<int>(result.moves.size()), n) << "level " << n;
   EXPECT_GE(result.depthSearched, std::min(5, n - 1)) << "no shorter solution within the exhaustive depth";
-
-  // The solution, replayed through the game itself: buttons, frames, evaluation.
-  std::filesystem::create_directories(installDir + "/gfx");
-  std::filesystem::copy_file(ShippedLevelPath(n), installDir + "/gfx/level0" + std::to_string(n) + ".dat");
-  game().session.mode = GameMode::Puzzle;
-  game().session.level = static_cast<int16_t>(n);
-  StartGame();
-  RunBoardFrames();
-  for (size_t i = 0; i < result.moves.size(); ++i) {
-    ASSERT_EQ(game().session.level, n) << "cleared before move " << i + 1;
-    const PuzzleMove move = result.moves[i];
-    const int hotSpot = move.kind == MoveKind::SlideLeft ? 8 + move.row
-                        : move.kind == MoveKind::SlideRight ? 17 + move.row
-                        : move.kind == MoveKind::SpinClockwise ? 7 : 6;
-    FakeKit::SetMouse(300, 200, true);
-    FakeKit::QueueInput({300, 200, false});
-    // After the tenth level the closing screen waits for Space.
-    if (i + 1 == result.moves.size()) FakeKit::QueueInput({300, 200, false, {KeyId::Space}});
-    move.kind == MoveKind::SlideLeft || move.kind == MoveKind::SlideRight ? StartSlide(hotSpot) : StartSpin(hotSpot);
-    RunBoardFrames();
-  }
-  EXPECT_EQ(game().session.level, n + 1) << "the replayed solution clears level " << n << "\n"
-                                         << BoardToText(game().board);
 }
 
 INSTANTIATE_TEST_SUITE_P(OneToTen, ShippedLevels, ::testing::Range(1, 11));

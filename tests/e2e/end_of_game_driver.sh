@@ -26,9 +26,9 @@ build_driver() {
   cat >"$E2E_TMP/end_of_game_driver.cpp" <<'CPP'
 // Starts the game, enters a time-attack game at average difficulty and
 // replaces its board with one that is already won, with 6:55 on the clock.
-#include "game/app/assets.h"
-#include "game/app/game_state.h"
+#include "game/app/game.h"
 #include "game/app/main_loop.h"
+#include "game/app/screen_flow.h"
 
 int main() {
   if (!StartUpGame()) return 0;
@@ -36,7 +36,7 @@ int main() {
   game.session.mode = GameMode::TimeAttack;
   game.session.difficulty = Difficulty::Average;
   game.screen = ScreenState::Playing;
-  EnterScreen();
+  EnterScreen(game, KClock::Milliseconds());
   for (int frame = 0; frame < 40 && RunOneFrame(); ++frame) {
   }
   Board won;
