@@ -11,7 +11,7 @@
 #include "game/board/game_start.h"
 #include "game/board/rules/board_text.h"
 #include "game/board/rules/level_file.h"
-#include "game/board/rules/puzzle_solver.h"
+#include "tools/solver/puzzle_solver.h"
 #include "game/board/rules/random_fill.h"
 #include "game/board/rules/rotation.h"
 #include "game/board/rules/settle.h"

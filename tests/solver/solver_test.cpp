@@ -1,5 +1,6 @@
-// The level solver: its search on small boards, the instant settling it
-// relies on, and the ten shipped levels proved within their move budgets.
+// The level solver: its search on small boards against a plain search with
+// the game's rules as they are written, its quick settling against the plain
+// one, and the ten shipped levels proved within their move budgets.
 // (tests/screens replays the solutions through the game's own frames.)
 #include <gtest/gtest.h>
 
@@ -12,9 +13,11 @@
 #include "game/board/rules/colour_counts.h"
 #include "game/board/rules/level_file.h"
 #include "game/board/rules/match_scan.h"
-#include "game/board/rules/puzzle_solver.h"
+#include "game/board/rules/random_fill.h"
+#include "game/board/rules/rotation.h"
 #include "game/board/rules/settle.h"
 #include "tests/board/board_test_support.h"
+#include "tools/solver/puzzle_solver.h"
 
 namespace {
 
@@ -177,8 +180,60 @@ TEST(SettleBoard, ReportsHowManyTimesLinesWereCleared) {
   };
   for (const Case& c : cases) {
     Board board = BoardFromRows(c.rows);
+    Board quickly = board;
     MarkGrid marks;
     EXPECT_EQ(SettleBoard(board, marks), c.clearings) << c.name;
+    EXPECT_EQ(SettleBoardQuickly(quickly, marks), c.clearings) << c.name;
+    EXPECT_EQ(quickly, board) << c.name;
+  }
+}
+
+// The search's shortcuts look at eight cells at a time: a line of three must
+// be found wherever it lies, across or down, up to every edge of the board,
+// and the quick settling must end where the plain one does.
+TEST(SettleBoardQuickly, FindsALineOfThreeInEveryPlaceAsThePlainSettlingDoes) {
+  // Columns alternate 1 2 / 2 1 by row: no line anywhere, and full, so nothing falls.
+  Board lineFree;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y) lineFree.at(x, y) = static_cast<Cell>((x + y) % 2 + 1);
+  for (int across = 0; across <= 1; ++across)
+    for (int x = 0; x + (across ? 2 : 0) < BoardSize; ++x)
+      for (int y = 0; y + (across ? 0 : 2) < BoardSize; ++y) {
+        SCOPED_TRACE(::testing::Message() << (across ? "across" : "down") << " at " << x << "," << y);
+        Board board = lineFree;
+        for (int k = 0; k < 3; ++k) board.at(x + (across ? k : 0), y + (across ? 0 : k)) = 5;
+        Board plain = board;
+        MarkGrid marks;
+        const int clearings = SettleBoard(plain, marks);
+        ASSERT_GE(clearings, 1);
+        EXPECT_EQ(SettleBoardQuickly(board, marks), clearings);
+        EXPECT_EQ(board, plain);
+      }
+  MarkGrid marks;
+  Board board = lineFree;
+  EXPECT_EQ(SettleBoardQuickly(board, marks), 0);
+  EXPECT_EQ(board, lineFree);
+}
+
+TEST(SettleBoardQuickly, EndsWhereThePlainSettlingEndsOnBoardsThatFallAndCascade) {
+  RandomGenerator random;
+  random.Seed(2024);
+  for (int round = 0; round < 200; ++round) {
+    Board board;
+    FillBoardRandom(board, random);
+    // Holes and lines so that balls fall and cascade.
+    for (int hole = 0; hole < 20 + round % 40; ++hole)
+      board.at(random.Next() % BoardSize, random.Next() % BoardSize) = CellCode::Empty;
+    for (int x = 0; x < 3; ++x) board.at(random.Next() % 7 + x, random.Next() % BoardSize) = 2;
+    if (round % 3 == 0) {
+      MarkGrid scratch;
+      RotateBoard(board, scratch, SpinKind::Clockwise);
+    }
+    Board plain = board, quickly = board;
+    MarkGrid marks;
+    const int clearings = SettleBoard(plain, marks);
+    EXPECT_EQ(SettleBoardQuickly(quickly, marks), clearings) << "round " << round;
+    EXPECT_EQ(quickly, plain) << "round " << round << ", start:\n" << BoardToText(board);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "game/board/rules/puzzle_solver.h"
+#include "tools/solver/puzzle_solver.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,12 @@
 #include <optional>
 
 #include "game/board/rules/colour_counts.h"
+#include "game/board/rules/gravity.h"
+#include "game/board/rules/match_scan.h"
 #include "game/board/rules/rotation.h"
 #include "game/board/rules/settle.h"
 #include "game/board/rules/slide.h"
+#include "tools/solver/eight_cells.h"
 
 namespace {
 
@@ -197,15 +200,55 @@ bool IsCleared(const Board& board) { return AllColoursBelow(CountColours(board),
 
 namespace {
 
-// Makes the move and settles; returns how many times lines were cleared.
-int MoveAndSettle(Board& board, MarkGrid& marks, PuzzleMove move) {
+// ---- settling quickly ----
+// The search settles millions of boards, nearly all of them at rest after a
+// few falls. Looking at eight cells of a column at once tells cheaply when
+// there is nothing to do: a column where no ball stands over a gap, a board
+// with no three equal neighbours anywhere.
+
+// A ball in the column can fall only if some ball stands directly over an
+// empty cell: the lowest ball that falls has nothing else under it.
+bool ColumnHasBallOverGap(const Board& board, int x) {
+  const EightCells upper = EightRowsFrom(board, x, 0);
+  const EightCells lower = EightRowsFrom(board, x, 1);
+  return LaneBits((upper >= 0) & (lower == CellCode::Empty)) != 0;
+}
+
+// Whether three neighbours in a row or a column hold the same value that is
+// not empty: exactly when the match scan would find a line.
+bool AnyLine(const Board& board) {
+  for (int firstRow = 0; firstRow <= 1; ++firstRow) {
+    EightCells across{};
+    for (int x = 0; x + 2 < BoardSize; ++x) {
+      const EightCells left = EightRowsFrom(board, x, firstRow);
+      across |= (left != CellCode::Empty) & (left == EightRowsFrom(board, x + 1, firstRow)) &
+                (left == EightRowsFrom(board, x + 2, firstRow));
+    }
+    if (LaneBits(across) != 0) return true;
+  }
+  for (int x = 0; x < BoardSize; ++x) {
+    const EightCells upper = EightRowsFrom(board, x, 0);
+    // Lane y: row y holds a ball or a fixed cell, and row y + 1 the same.
+    const unsigned __int128 sameBelow = LaneBits((upper != CellCode::Empty) & (upper == EightRowsFrom(board, x, 1)));
+    // ... and row y + 1 the same as row y + 2.
+    if ((sameBelow & (sameBelow >> (8 * sizeof(Cell)))) != 0) return true;
+  }
+  return false;
+}
+
+void MakeMove(Board& board, MarkGrid& marks, PuzzleMove move) {
   switch (move.kind) {
     case MoveKind::SlideLeft: SlideRowLeft(board, move.row); break;
     case MoveKind::SlideRight: SlideRowRight(board, move.row); break;
     case MoveKind::SpinClockwise: RotateBoard(board, marks, SpinKind::Clockwise); break;
     case MoveKind::SpinCounterClockwise: RotateBoard(board, marks, SpinKind::CounterClockwise); break;
   }
-  return SettleBoard(board, marks);
+}
+
+// Makes the move and settles; returns how many times lines were cleared.
+int MoveAndSettle(Board& board, MarkGrid& marks, PuzzleMove move) {
+  MakeMove(board, marks, move);
+  return SettleBoardQuickly(board, marks);
 }
 
 int BallCount(const ColourCounts& counts) {
@@ -236,7 +279,21 @@ MoveOutcome TryMove(const Board& board, int balls, bool stranded, MarkGrid& mark
 
 }  // namespace
 
-void ApplyPuzzleMove(Board& board, MarkGrid& marks, PuzzleMove move) { MoveAndSettle(board, marks, move); }
+int SettleBoardQuickly(Board& board, MarkGrid& marks) {
+  GameSession unscored;  // the puzzle mode shows no score
+  for (int clearings = 0;; ++clearings) {
+    for (int x = 0; x < BoardSize; ++x)
+      if (ColumnHasBallOverGap(board, x)) LetColumnFall(board, x);
+    if (!AnyLine(board) || ScanForLines(board, marks, unscored) == 0) return clearings;
+    MarkClearingCells(board, marks);
+    EmptyClearingCells(board);
+  }
+}
+
+void ApplyPuzzleMove(Board& board, MarkGrid& marks, PuzzleMove move) {
+  MakeMove(board, marks, move);
+  SettleBoard(board, marks);
+}
 
 namespace {
 
@@ -329,7 +386,7 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
   }
   MarkGrid marks;
   Board settled = start;
-  SettleBoard(settled, marks);
+  SettleBoardQuickly(settled, marks);
   if (IsCleared(settled)) {
     result.outcome = SolveOutcome::Solved;
     result.positions = 1;

@@ -1,5 +1,5 @@
-// Eight neighbouring cells of one column, compared all at once: the hot rule
-// functions use it to tell cheaply when there is nothing for them to do.
+// Eight neighbouring cells of one column, compared all at once: the solver's
+// settling uses it to tell cheaply when there is nothing to do.
 #pragma once
 
 #include <cstring>

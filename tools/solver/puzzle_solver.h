@@ -27,8 +27,12 @@ const std::vector<PuzzleMove>& AllPuzzleMoves();
 
 // True when no cell holds one of the eight colours: the level is complete.
 bool IsCleared(const Board& board);
-// Makes the move on a settled board and settles the result.
+// Makes the move on a settled board and settles the result with the game's
+// own rules, as they are written: the plain version of what the search does.
 void ApplyPuzzleMove(Board& board, MarkGrid& marks, PuzzleMove move);
+// The search's settling: the board SettleBoard ends with, and the same count
+// of clearings, reached with shortcuts for the columns and boards at rest.
+int SettleBoardQuickly(Board& board, MarkGrid& marks);
 
 enum class SolveOutcome { Solved, NoneWithinBudget, CutShort, Unsupported };
 
