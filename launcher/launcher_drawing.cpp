@@ -14,7 +14,7 @@ constexpr int NoticeLineY[] = {180, 195, 210};
 constexpr const char* OnlineNotice[] = {"The game will", "try to connect", "to internet."};
 constexpr const char* OfflineNotice[] = {"The game won't", "try to connect", "to internet."};
 
-void DrawHoverHighlight(const LauncherState& state) {
+void DrawHoveredEntry(const LauncherState& state) {
   if (state.hoverIndex <= 0 || state.hoverIndex >= LauncherHotSpotTableSize) return;
   const LauncherHotSpot& spot = state.hotSpots[state.hoverIndex];
   if (spot.highlight != 1 || !spot.image) return;
@@ -45,7 +45,7 @@ void DrawOnlineNotice(const BitmapFont& font, bool online) {
 void DrawLauncher(const LauncherState& state) {
   // Only the top-left 320 x 240 of the background shows in the window.
   if (state.background) state.background->DrawRegion(0, 0, BackgroundWidth, BackgroundHeight, 0, 0);
-  DrawHoverHighlight(state);
+  DrawHoveredEntry(state);
   if (state.LauncherFont) DrawLabels(*state.LauncherFont);
   if (state.prefs.windowed == 0) DrawTickOn(state, LauncherEntry::FullScreenBox);
   // Only exactly 1 counts as on here; the game treats any non-zero as on.

@@ -320,56 +320,35 @@ TEST_F(BoardFrameTest, TheFrameASlideEndsInEvaluatesTheBoard) {
   EXPECT_EQ(board.at(1, 8), CellCode::Clearing);
 }
 
-// Each timer fires only when strictly more than its period has passed.
-TEST_F(BoardFrameTest, AnimationPeriodsFollowTheGameSpeed) {
-  enum class Timer { Fall, Clearing, Slide };
-  struct Case {
-    Timer timer;
-    int speed;
-    uint32_t elapsed;
-    bool ticks;
-  };
-  const Case cases[] = {
-      {Timer::Fall, 5, 0, false},     {Timer::Fall, 5, 1, true},
-      {Timer::Fall, 1, 20, false},    {Timer::Fall, 1, 21, true},
-      {Timer::Clearing, 3, 60, false}, {Timer::Clearing, 3, 61, true},
-      {Timer::Clearing, 5, 20, false}, {Timer::Clearing, 5, 21, true},
-      {Timer::Slide, 1, 24, false},   {Timer::Slide, 1, 25, true},
-      {Timer::Slide, 5, 0, false},    {Timer::Slide, 5, 1, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.timer) << " speed " << c.speed
-                                      << " after " << c.elapsed);
-    Game().board = playing_test::CalmBoard();
-    Game().anim = BoardAnimation{};
-    Game().session.speed = static_cast<int16_t>(c.speed);
-    BoardAnimation& anim = Game().anim;
-    const uint32_t stamp = FakeKit::Now() - c.elapsed;
-    int before = 0;
-    int16_t* counter = nullptr;
-    switch (c.timer) {
-      case Timer::Fall:
-        Game().board.at(4, 8) = CellCode::Empty;
-        anim.dropOffset = before = 5;
-        Game().ScreenTimer = stamp;
-        counter = &anim.dropOffset;
-        break;
-      case Timer::Clearing:
-        Game().board.at(4, 8) = CellCode::Clearing;
-        anim.clearing = true;
-        anim.animTimer = stamp;
-        counter = &anim.animStep;
-        break;
-      case Timer::Slide:
-        anim.slideRightRow = 1;
-        anim.animTimer = stamp;
-        counter = &anim.animStep;
-        break;
-    }
-    PlayFrameBoard(Game(), Now());
-    const int step = c.timer == Timer::Fall ? 2 : 1;
-    EXPECT_EQ(*counter, before + (c.ticks ? step : 0));
-  }
+// The frame hands its timers the game speed and their own stamps: the fall
+// the screen timer the menus share, the clearing and the slide the animation
+// timer. (tests/board/board_timing_test.cpp has the periods at every speed.)
+TEST_F(BoardFrameTest, TheFramesTimersTickWithTheGameSpeedFromTheirOwnStamps) {
+  const uint32_t now = FakeKit::Now();
+  Game().session.speed = 1;
+  BoardAnimation& anim = Game().anim;
+
+  Game().board.at(4, 8) = CellCode::Empty;  // balls fall into it
+  anim.dropOffset = 5;
+  anim.animTimer = now;  // no other timer is due
+  Game().ScreenTimer = now - 20;
+  PlayFrameBoard(Game(), Now());
+  EXPECT_EQ(anim.dropOffset, 5) << "at speed 1 a fall tick needs more than 20 ms";
+  Game().ScreenTimer = now - 21;
+  PlayFrameBoard(Game(), Now());
+  EXPECT_EQ(anim.dropOffset, 7);
+  EXPECT_EQ(Game().ScreenTimer, now);
+
+  Game().board = playing_test::CalmBoard();
+  anim = BoardAnimation{};
+  anim.slideRightRow = 1;
+  Game().ScreenTimer = now - 1000;  // not the slide's stamp
+  anim.animTimer = now - 24;
+  PlayFrameBoard(Game(), Now());
+  EXPECT_EQ(anim.animStep, 0) << "at speed 1 a slide tick needs more than 24 ms";
+  anim.animTimer = now - 25;
+  PlayFrameBoard(Game(), Now());
+  EXPECT_EQ(anim.animStep, 1);
 }
 
 }  // namespace

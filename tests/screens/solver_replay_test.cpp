@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/board/game_start.h"
@@ -17,6 +15,7 @@
 #include "game/board/rules/settle.h"
 #include "game/layout/screen_layout.h"
 #include "game/screens/playing_screen.h"
+#include "tests/board/board_test_support.h"
 #include "tests/screens/playing_fixture.h"
 
 namespace {
@@ -25,16 +24,6 @@ namespace Button = Layout::Playing;
 
 constexpr int64_t LevelSearchLimit = 150000;
 
-std::string ShippedLevelPath(int level) {
-  return std::string(ROTARIX_SOURCE_DIR) + "/data/levels/level0" + std::to_string(level) + ".dat";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class SolverAgainstTheGame : public PlayingTest {
  protected:
@@ -100,7 +89,7 @@ int ButtonOf(PuzzleMove move) {
 
 TEST_P(ShippedLevelsReplayed, TheSolversSolutionClearsTheLevelInTheGame) {
   const int n = GetParam();
-  const LevelText level = ParseLevelText(ReadText(ShippedLevelPath(n)));
+  const LevelText level = ParseLevelText(ShippedLevelText(n));
   ASSERT_TRUE(level.ok) << level.error;
   const SolveResult result = SolvePuzzle(level.board, n, LevelSearchLimit);
   ASSERT_EQ(result.outcome, SolveOutcome::Solved) << "level " << n;

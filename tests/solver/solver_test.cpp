@@ -4,9 +4,7 @@
 // (tests/screens replays the solutions through the game's own frames.)
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "game/board/rules/board_text.h"
@@ -23,16 +21,6 @@ namespace {
 
 constexpr int64_t LevelSearchLimit = 150000;
 
-std::string ShippedLevelPath(int level) {
-  return std::string(ROTARIX_SOURCE_DIR) + "/data/levels/level0" + std::to_string(level) + ".dat";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 TEST(PuzzleMoves, NamesRoundTrip) {
   for (PuzzleMove move : AllPuzzleMoves()) EXPECT_EQ(ParseMoveName(MoveName(move)), move);
@@ -135,7 +123,7 @@ TEST(SolvePuzzle, ABoardThatSettlesEmptyNeedsNoMoveAndStrangeValuesAreRefused) {
 }
 
 TEST(SolvePuzzle, SaysWhenItsSearchWasCutShort) {
-  const LevelText level = ParseLevelText(ReadText(ShippedLevelPath(10)));
+  const LevelText level = ParseLevelText(ShippedLevelText(10));
   ASSERT_TRUE(level.ok) << level.error;
   const SolveResult result = SolvePuzzle(level.board, 10, 50);
   EXPECT_EQ(result.outcome, SolveOutcome::CutShort);
@@ -241,7 +229,7 @@ class ShippedLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevels, AreClearedWithinTheirMovesAndNotInFewer) {
   const int n = GetParam();
-  const LevelText level = ParseLevelText(ReadText(ShippedLevelPath(n)));
+  const LevelText level = ParseLevelText(ShippedLevelText(n));
   ASSERT_TRUE(level.ok) << ShippedLevelPath(n) << ": " << level.error;
   ASSERT_EQ(level.numbersRead, 81);
 
