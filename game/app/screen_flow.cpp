@@ -24,10 +24,10 @@ FrameInput ReadFrameInput() {
 void DrawScreen(GameState& game, const FrameInput& frame) {
   switch (game.screen) {
     case ScreenState::MainMenu:
-      DrawMainMenu(game, frame);
+      MainMenuFrame(game, frame);
       break;
     case ScreenState::ModeSelect:
-      DrawModeSelect(game, frame);
+      ModeSelectFrame(game, frame);
       break;
     case ScreenState::Playing:
       PlayFrameBoard(game, frame);

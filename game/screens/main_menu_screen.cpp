@@ -118,7 +118,7 @@ void EnterMainMenu(GameState& game, uint32_t now) {
   game.buttons.HotSpotCount = HotSpotCount;
 }
 
-void DrawMainMenu(GameState& game, const FrameInput& frame) {
+void MainMenuFrame(GameState& game, const FrameInput& frame) {
   DrawSlotImage(game.images, Layout::Slot::Background, BackgroundX, BackgroundY, 1);
   DrawPiece(SlotImage(game.images, Layout::Slot::Menu), Buttons);
   DrawDifficultyLabel(game);

@@ -9,7 +9,7 @@
 // pictures and buttons.
 void EnterMainMenu(GameState& game, uint32_t now);
 // One frame of the menu: the credit moves on every five seconds.
-void DrawMainMenu(GameState& game, const FrameInput& frame);
+void MainMenuFrame(GameState& game, const FrameInput& frame);
 // A press on a button: the next difficulty here, or a change of screen.
 ScreenChange HandleMainMenuInput(GameState& game, const FrameInput& input);
 

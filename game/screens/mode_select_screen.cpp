@@ -89,7 +89,7 @@ void EnterModeSelect(GameState& game) {
   game.buttons.HotSpotCount = HotSpotCount;
 }
 
-void DrawModeSelect(GameState& game, const FrameInput& frame) {
+void ModeSelectFrame(GameState& game, const FrameInput& frame) {
   DrawPiece(SlotImage(game.images, Layout::Slot::Select), BackStrip);
   AdvanceBanners(game, frame.now);
   DrawBanner(game);

@@ -9,7 +9,7 @@
 void EnterModeSelect(GameState& game);
 // One frame of the screen: the banners switch every five seconds (timed from
 // the stamp the main menu set) and step at most once per frame.
-void DrawModeSelect(GameState& game, const FrameInput& frame);
+void ModeSelectFrame(GameState& game, const FrameInput& frame);
 // A press on a mode chooses it (from the first puzzle level); the strip goes
 // back to the main menu.
 ScreenChange HandleModeSelectInput(GameState& game, const FrameInput& input);

@@ -1,6 +1,6 @@
 // The level solver against the game itself: its instant settling ends where
-// the playing screen's frames end, and its solutions of the ten shipped
-// levels, replayed through the game's buttons and frames, clear each level.
+// the playing screen's frames end, and it proves the ten shipped levels, whose
+// solutions, replayed through the game's buttons and frames, clear each level.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "game/board/game_start.h"
 #include "game/board/rules/board_text.h"
+#include "game/board/rules/colour_counts.h"
 #include "game/board/rules/level_file.h"
 #include "tools/solver/puzzle_solver.h"
 #include "game/board/rules/random_fill.h"
@@ -66,7 +67,7 @@ TEST_F(SolverAgainstTheGame, InstantSettlingEndsWithTheBoardTheFramesEndWith) {
   }
 }
 
-class ShippedLevelsReplayed : public SolverAgainstTheGame, public ::testing::WithParamInterface<int> {
+class ShippedLevels : public SolverAgainstTheGame, public ::testing::WithParamInterface<int> {
  protected:
   void TearDown() override {
     std::filesystem::remove(LevelInInstall());
@@ -87,12 +88,31 @@ int ButtonOf(PuzzleMove move) {
   return 0;
 }
 
-TEST_P(ShippedLevelsReplayed, TheSolversSolutionClearsTheLevelInTheGame) {
+// Each level is a board at rest in the game's colours, the solver clears it
+// in exactly its number of moves and in no fewer, and its solution, made with
+// the playing screen's buttons and frames, clears the level in the game.
+TEST_P(ShippedLevels, AreClearedWithinTheirMovesNotInFewerAndSoInTheGame) {
   const int n = GetParam();
   const LevelText level = ParseLevelText(ShippedLevelText(n));
-  ASSERT_TRUE(level.ok) << level.error;
+  ASSERT_TRUE(level.ok) << ShippedLevelPath(n) << ": " << level.error;
+  ASSERT_EQ(level.numbersRead, 81);
+  const ColourCounts counts = CountColours(level.board);
+  for (int colour = 1; colour <= 8; ++colour)
+    EXPECT_TRUE(counts[colour] == 0 || counts[colour] >= 3) << "colour " << colour;
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y) {
+      const Cell value = level.board.at(x, y);
+      EXPECT_TRUE(value == CellCode::Empty || (value >= 1 && value <= 8)) << x << "," << y;
+    }
+  Board settled = level.board;
+  MarkGrid marks;
+  SettleBoard(settled, marks);
+  EXPECT_EQ(settled, level.board) << "a designed level starts at rest, with no line";
+
   const SolveResult result = SolvePuzzle(level.board, n, LevelSearchLimit);
   ASSERT_EQ(result.outcome, SolveOutcome::Solved) << "level " << n;
+  EXPECT_EQ(static_cast<int>(result.moves.size()), n) << "level " << n;
+  EXPECT_GE(result.depthSearched, std::min(5, n - 1)) << "no shorter solution within the exhaustive depth";
 
   std::filesystem::copy_file(ShippedLevelPath(n), LevelInInstall(), std::filesystem::copy_options::overwrite_existing);
   Game().session.mode = GameMode::Puzzle;
@@ -113,6 +133,6 @@ TEST_P(ShippedLevelsReplayed, TheSolversSolutionClearsTheLevelInTheGame) {
                                          << BoardToText(Game().board);
 }
 
-INSTANTIATE_TEST_SUITE_P(OneToTen, ShippedLevelsReplayed, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(OneToTen, ShippedLevels, ::testing::Range(1, 11));
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The level solver: its search on small boards against a plain search with
-// the game's rules as they are written, its quick settling against the plain
-// one, and the ten shipped levels proved within their move budgets.
+// the game's rules as they are written, and its quick settling against the
+// plain one. (tests/screens proves the ten shipped levels and replays the
+// solutions through the game.)
 // (tests/screens replays the solutions through the game's own frames.)
 #include <gtest/gtest.h>
 
@@ -18,9 +19,6 @@
 #include "tools/solver/puzzle_solver.h"
 
 namespace {
-
-constexpr int64_t LevelSearchLimit = 150000;
-
 
 TEST(PuzzleMoves, NamesRoundTrip) {
   for (PuzzleMove move : AllPuzzleMoves()) EXPECT_EQ(ParseMoveName(MoveName(move)), move);
@@ -224,34 +222,5 @@ TEST(SettleBoardQuickly, EndsWhereThePlainSettlingEndsOnBoardsThatFallAndCascade
     EXPECT_EQ(quickly, plain) << "round " << round << ", start:\n" << BoardToText(board);
   }
 }
-
-class ShippedLevels : public ::testing::TestWithParam<int> {};
-
-TEST_P(ShippedLevels, AreClearedWithinTheirMovesAndNotInFewer) {
-  const int n = GetParam();
-  const LevelText level = ParseLevelText(ShippedLevelText(n));
-  ASSERT_TRUE(level.ok) << ShippedLevelPath(n) << ": " << level.error;
-  ASSERT_EQ(level.numbersRead, 81);
-
-  const ColourCounts counts = CountColours(level.board);
-  for (int colour = 1; colour <= 8; ++colour)
-    EXPECT_TRUE(counts[colour] == 0 || counts[colour] >= 3) << "colour " << colour;
-  for (int x = 0; x < BoardSize; ++x)
-    for (int y = 0; y < BoardSize; ++y) {
-      const Cell value = level.board.at(x, y);
-      EXPECT_TRUE(value == CellCode::Empty || (value >= 1 && value <= 8)) << x << "," << y;
-    }
-  Board settled = level.board;
-  MarkGrid marks;
-  SettleBoard(settled, marks);
-  EXPECT_EQ(settled, level.board) << "a designed level starts at rest, with no line";
-
-  const SolveResult result = SolvePuzzle(level.board, n, LevelSearchLimit);
-  ASSERT_EQ(result.outcome, SolveOutcome::Solved) << "level " << n;
-  EXPECT_EQ(static_cast<int>(result.moves.size()), n) << "level " << n;
-  EXPECT_GE(result.depthSearched, std::min(5, n - 1)) << "no shorter solution within the exhaustive depth";
-}
-
-INSTANTIATE_TEST_SUITE_P(OneToTen, ShippedLevels, ::testing::Range(1, 11));
 
 }  // namespace
