@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/build_settings.h"
+#include "common/local_score_server.h"
 #include "game/app/game_state.h"
 #include "game/scores/score_requests.h"
 #include "platform/kit.h"
@@ -76,6 +77,7 @@ bool IsHighScore(const char* gameName) {
   const GameSession& session = Game().session;
   if (!ModeHasScoreTable(session.mode)) return false;
   const std::string url = HighScoreQueryUrl(gameName, ResultOf(session));
+  EnsureLocalScoreServer(ScoreServiceHost);
   KWeb web;
   return ReplySaysYes(web.Fetch(url.c_str(), false));
 }
@@ -85,6 +87,8 @@ void SubmitScore(const char* name, const char* gameName) {
   if (!ModeHasScoreTable(session.mode)) return;
   const char* sentName = (name && name[0] != '\0') ? name : AnonymousName;
   const std::string url = SubmissionUrl(sentName, ResultOf(session), gameName);
+  // Again: a started server may have ended while the player typed for long.
+  EnsureLocalScoreServer(ScoreServiceHost);
   KWeb web;
   web.Fetch(url.c_str(), false);  // the outcome of a submission is not looked at
 }

@@ -12,35 +12,11 @@
 #include <optional>
 #include <string>
 
+#include "tests/common/scoped_variable.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or unsets an environment variable for one test, and puts it back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 struct FolderCase {
   std::optional<std::string> configHome, dataHome, home;
