@@ -17,18 +17,6 @@ GAME_TITLE='^ROTARIX - a puzzle game'
 LAUNCHER_PID=""
 LAUNCHER_WID=""
 
-# Stands in for the browser: records the address it was given.
-fake_browser() {
-  local dir="$E2E_TMP/bin"
-  mkdir -p "$dir"
-  cat >"$dir/xdg-open" <<STUB
-#!/bin/sh
-echo "\$*" >>"$E2E_TMP/browser.log"
-STUB
-  chmod +x "$dir/xdg-open"
-  export PATH="$dir:$PATH"
-}
-
 # window_of_size <pid> <width> <height> [seconds=60]: prints the id of the
 # process's visible window of that size once there is one.
 window_of_size() {
@@ -83,7 +71,7 @@ go_on_to_launcher() {
 LAUNCHER_POINTS=(100 40 blauncher.jpg 100 40 300 20 blauncher.jpg 300 20
   167 159 bbutyes.tga 10 10 27 159 blauncher.jpg 27 159)
 
-fake_browser
+e2e_fake_browser
 
 # 0. Without a display there is no window: the launcher ends with 0 at once.
 INSTALL=$(e2e_make_install_dir)

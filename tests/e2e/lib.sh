@@ -412,6 +412,19 @@ e2e_within() {
   "$@"
 }
 
+# e2e_fake_browser: puts a stand-in for the desktop's opener first on PATH;
+# it records each address it is given, one a line, in $E2E_TMP/browser.log.
+e2e_fake_browser() {
+  local dir="$E2E_TMP/bin"
+  mkdir -p "$dir"
+  cat >"$dir/xdg-open" <<STUB
+#!/bin/sh
+echo "\$*" >>"$E2E_TMP/browser.log"
+STUB
+  chmod +x "$dir/xdg-open"
+  export PATH="$dir:$PATH"
+}
+
 # e2e_free_port: prints a TCP port on 127.0.0.1 that nothing listens on now.
 e2e_free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
