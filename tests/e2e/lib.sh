@@ -185,6 +185,24 @@ e2e_wait_window() {
   echo "$wid"
 }
 
+# e2e_window_of_size <pid> <width> <height> [seconds=60]: prints the id of
+# the process's visible window of that size once there is one.
+e2e_window_of_size() {
+  local pid=$1 size="$2 $3" deadline=$((SECONDS + ${4:-60})) wid geometry
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for wid in $(timeout 5 xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      geometry=$(e2e_window_geometry "$wid") || continue
+      if [ "$(cut -d' ' -f3,4 <<<"$geometry")" = "$size" ]; then
+        echo "$wid"
+        return 0
+      fi
+    done
+    e2e_running "$pid" || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
 # e2e_wait_window_name <title pattern> [seconds=30]: the same by window title.
 e2e_wait_window_name() {
   local name=$1 seconds=${2:-30} wid
