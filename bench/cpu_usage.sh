@@ -14,6 +14,8 @@
 # turns; the ratios are to the first build. CPU_SECONDS (10) sets the seconds
 # per screen, STARTUP_RUNS (5) the start-ups per program.
 #
+# The first build needs the first_frame and e2e_layout targets built.
+#
 # Peers: gweled (Debian package gweled), measured idle after its start, when
 # installed. Use release builds (the test build's sanitizers cost several
 # times the CPU). The machine's load is printed alongside: on a busy machine
@@ -31,6 +33,7 @@ runs=${STARTUP_RUNS:-5}
 [ "$runs" -ge 1 ] && [ "$runs" -le 50 ] || { echo "STARTUP_RUNS: 1 to 50" >&2; exit 1; }
 probe="${builds[0]}/bench/first_frame"
 [ -x "$probe" ] || { echo "no $probe: build the first_frame target" >&2; exit 1; }
+[ -x "${builds[0]}/tests/e2e_layout" ] || { echo "no ${builds[0]}/tests/e2e_layout: build that target" >&2; exit 1; }
 
 # A private X server with a black root, which the start-up probe needs.
 if [ -z "${ROTARIX_BENCH_XVFB:-}" ]; then
@@ -41,6 +44,13 @@ fi
 source "$here/../tests/e2e/lib.sh"
 e2e_init "${builds[0]}" "$here/.."
 source "$here/../tests/e2e/game_common.sh"
+read -ra START <<<"$(centre BUTTON_START_GAME)"
+read -ra TIME_ATTACK <<<"$(centre BUTTON_TIME_ATTACK)"
+read -ra SPIN_CLOCKWISE <<<"$(centre BUTTON_SPIN_CLOCKWISE)"
+read -ra SPIN_COUNTER_CLOCKWISE <<<"$(centre BUTTON_SPIN_COUNTER_CLOCKWISE)"
+read -ra OVER_BOARD <<<"$(centre AREA_BOARD)"
+# shellcheck disable=SC2207  # the points split into their five words
+PLAYING_POINTS=($(piece_point PIECE_BOARD_BACKDROP 2 2) $(piece_point PIECE_LOWER_LEFT_PANEL 4 160))
 # The peers get a home of their own, with sound going nowhere (without a
 # sound card gweled would stop).
 peer_home="$E2E_TMP/home"
@@ -89,10 +99,14 @@ done
 # A spin takes 90 frames; a click on the other spin button every 1.4 s
 # keeps the board turning (and falling) the whole time.
 spinning() {
-  local until=$((SECONDS + seconds + 1)) button=578
+  local until=$((SECONDS + seconds + 1)) clockwise=1
   while [ "$SECONDS" -lt "$until" ]; do
-    e2e_click "$GAME_WID" "$button" 53 0.1 >/dev/null 2>&1
-    button=$((button == 578 ? 214 : 578))
+    if [ "$clockwise" = 1 ]; then
+      e2e_click "$GAME_WID" "${SPIN_CLOCKWISE[@]}" 0.1 >/dev/null 2>&1
+    else
+      e2e_click "$GAME_WID" "${SPIN_COUNTER_CLOCKWISE[@]}" 0.1 >/dev/null 2>&1
+    fi
+    clockwise=$((1 - clockwise))
     sleep 1
   done
 }
@@ -107,12 +121,12 @@ measure_screens() {
   sleep 1
   figure[$build,menu]=$(cpu_percent "$GAME_PID" "$seconds")
 
-  e2e_click "$GAME_WID" 300 318 || e2e_fail "cannot click START"
+  e2e_click "$GAME_WID" "${START[@]}" || e2e_fail "cannot click START"
   e2e_move "$GAME_WID" 20 20
   wait_shows 30 mode_select "${MODE_SELECT_POINTS[@]}" || e2e_fail "no mode select"
-  e2e_click "$GAME_WID" 400 84 || e2e_fail "cannot click TIME ATTACK"
-  e2e_move "$GAME_WID" 400 250
-  wait_shows 30 playing 237 82 font2.jpg 193 194 4 470 play2.tga 6 484 || e2e_fail "no playing screen"
+  e2e_click "$GAME_WID" "${TIME_ATTACK[@]}" || e2e_fail "cannot click TIME ATTACK"
+  e2e_move "$GAME_WID" "${OVER_BOARD[@]}"
+  wait_shows 30 playing "${PLAYING_POINTS[@]}" || e2e_fail "no playing screen"
   e2e_wait_for 60 board_still || e2e_fail "the board never settled"
   figure[$build,idle]=$(cpu_percent "$GAME_PID" "$seconds")
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "game/board/board_transform.h"
+#include "game/screens/board_transform.h"
 #include "window_support.h"
 
 namespace {
