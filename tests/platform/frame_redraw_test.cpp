@@ -346,17 +346,9 @@ class Reference {
   std::vector<Rgba> Draw(const std::vector<SceneDraw>& draws) {
     SDL_GL_MakeCurrent(window_, context_);
     DrawEach(draws);
-    std::vector<Rgba> bottomUp(static_cast<std::size_t>(kWidth) * kHeight);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<Rgba> frame = ReadPixelsTopRowFirst();
     SDL_GL_MakeCurrent(kitWindow_, kitContext_);
-    std::vector<Rgba> frame;
-    for (int y = kHeight - 1; y >= 0; --y)
-      for (int x = 0; x < kWidth; ++x) {
-        Rgba pixel = bottomUp[static_cast<std::size_t>(y) * kWidth + x];
-        pixel.a = 255;
-        frame.push_back(pixel);
-      }
     return frame;
   }
 

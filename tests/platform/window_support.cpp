@@ -20,18 +20,9 @@ void BindWindowBuffers() {
 
 std::vector<Rgba> ReadBuffer(GLenum buffer) {
   BindWindowBuffers();
-  std::vector<Rgba> bottomUp(static_cast<std::size_t>(kWidth) * kHeight);
   glReadBuffer(buffer);
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<Rgba> frame = ReadPixelsTopRowFirst();
   glReadBuffer(GL_BACK);
-  std::vector<Rgba> frame;
-  frame.reserve(bottomUp.size());
-  for (int y = kHeight - 1; y >= 0; --y)
-    for (int x = 0; x < kWidth; ++x) {
-      Rgba pixel = bottomUp[static_cast<std::size_t>(y) * kWidth + x];
-      pixel.a = 255;
-      frame.push_back(pixel);
-    }
   return frame;
 }
 
@@ -61,6 +52,20 @@ Rgba WindowPixel(int x, int y) {
 Rgba ShownPixel(int x, int y) { return WindowPixel(x, y); }
 
 std::vector<Rgba> BackBuffer() { return ReadBuffer(GL_BACK); }
+
+std::vector<Rgba> ReadPixelsTopRowFirst() {
+  std::vector<Rgba> bottomUp(static_cast<std::size_t>(kWidth) * kHeight);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<Rgba> frame;
+  frame.reserve(bottomUp.size());
+  for (int y = kHeight - 1; y >= 0; --y)
+    for (int x = 0; x < kWidth; ++x) {
+      Rgba pixel = bottomUp[static_cast<std::size_t>(y) * kWidth + x];
+      pixel.a = 255;
+      frame.push_back(pixel);
+    }
+  return frame;
+}
 
 void PaintFrontBuffer(const Rgba& colour) { Paint(GL_FRONT, colour); }
 void PaintBackBuffer(const Rgba& colour) { Paint(GL_BACK, colour); }

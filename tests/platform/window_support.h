@@ -29,6 +29,8 @@ Rgba ShownPixel(int x, int y);
 Rgba WindowPixel(int x, int y);
 // The pixels of the window's back buffer, the top row first (alpha 255).
 std::vector<Rgba> BackBuffer();
+// The current context's read buffer, the top row first, as opaque pixels.
+std::vector<Rgba> ReadPixelsTopRowFirst();
 
 // Draws straight into the window's front or back buffer, behind the kit's
 // back, to see whether the kit touches them.
