@@ -1,7 +1,5 @@
 #include "game/board/puzzle_levels.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/app/game_state.h"
@@ -9,16 +7,6 @@
 #include "platform/kit.h"
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return false;
-  text = contents.str();
-  return true;
-}
 
 void FailLevel(const std::string& path, const std::string& why) {
   GameState& game = Game();
@@ -62,9 +50,7 @@ void LoadPuzzleLevel() {
     for (int y = 0; y < BoardSize; ++y) game.board.at(x, y) = CellCode::Empty;
 
   const std::string path = KFiles::ExePath(LevelFileName(game.session.level).c_str());
-  std::string text;
-  if (!ReadWholeFile(path, text)) return FailLevel(path, "the file is missing or cannot be opened");
-  const LevelText level = ParseLevelText(text);
+  const LevelText level = ReadLevelFile(path);
   if (!level.ok) return FailLevel(path, level.error);
 
   game.board = level.board;

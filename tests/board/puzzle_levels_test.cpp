@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,21 +152,29 @@ TEST_F(PuzzleLevels, ClosingTheWindowEndsTheClosingScreensWait) {
 }
 
 TEST_F(PuzzleLevels, AnUnreadableLevelIsNotTakenForACleared) {
+  // Each way of spoiling level 5's file: anything that is not a regular file
+  // read without error is as good as missing.
   struct Case {
     const char* name;
-    bool present;
-    std::string text;
+    std::function<void(const std::filesystem::path&)> spoil;
   };
-  for (const Case& c : {Case{"missing file", false, ""}, Case{"not numbers", true, "0 0 0 level 2 2 2\n"}}) {
+  const Case cases[] = {
+      {"missing file", [](const std::filesystem::path& level) { std::filesystem::remove(level); }},
+      {"not numbers", [this](const std::filesystem::path&) { WriteLevel(5, "0 0 0 level 2 2 2\n"); }},
+      {"directory", [](const std::filesystem::path& level) { std::filesystem::create_directory(level); }},
+      {"device", [](const std::filesystem::path& level) { std::filesystem::create_symlink("/dev/null", level); }},
+      // Reading a process's memory from address 0 fails with an I/O error.
+      {"read error",
+       [](const std::filesystem::path& level) { std::filesystem::create_symlink("/proc/self/mem", level); }},
+  };
+  for (const Case& c : cases) {
     ResetGameState();
     FakeKit::Reset();
     FakeKit::SetInstallDir(installDir);
     game().display = std::make_unique<KDisplay>();
-    if (c.present) {
-      WriteLevel(5, c.text);
-    } else {
-      RemoveLevel(5);
-    }
+    const std::filesystem::path levelPath = std::filesystem::path(installDir) / "gfx/level05.dat";
+    std::filesystem::remove_all(levelPath);
+    c.spoil(levelPath);
     StartPuzzleAt(5);
     ASSERT_EQ(FakeKit::GetLog().messageBoxes.size(), 1u) << c.name;
     EXPECT_EQ(FakeKit::GetLog().messageBoxes[0].first, FakeKit::InstallPath("gfx/level05.dat")) << c.name;
@@ -177,6 +187,7 @@ TEST_F(PuzzleLevels, AnUnreadableLevelIsNotTakenForACleared) {
     StartSlide(8);
     EXPECT_EQ(game().anim.slideLeftRow, -1) << "no move on an unreadable level";
 
+    std::filesystem::remove_all(levelPath);
     WriteLevel(5, LevelTextOf(BoardFromRows(OneMoveLevel)));
     StartGame();  // restart tries again
     EXPECT_FALSE(game().session.gameOver) << c.name;
