@@ -10,7 +10,6 @@ namespace {
 constexpr std::size_t kLargestReply = 64 * 1024;
 constexpr long kConnectTimeoutSeconds = 5;
 constexpr long kWholeRequestTimeoutSeconds = 10;
-constexpr long kMostRedirects = 5;
 
 struct ReplyBuffer {
   std::string* body;
@@ -47,9 +46,10 @@ const char* KWeb::Fetch(const char* url, bool direct) {
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_URL, url);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMostRedirects);
+  // A redirect is never followed: the request carries the player's name and
+  // result, which go to the address asked for and nowhere else. Its reply is
+  // the answer, like any other.
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(handle, CURLOPT_TIMEOUT, kWholeRequestTimeoutSeconds);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
