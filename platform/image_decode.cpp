@@ -15,6 +15,8 @@
 #define STBI_NO_STDIO
 // The decoder refuses a larger frame itself, before it allocates anything.
 #define STBI_MAX_DIMENSIONS kLargestPictureSide
+// The build's copy, whose bit reader cannot shift past the word when a
+// scan's data ends early (see platform/CMakeLists.txt).
 #include <stb_image.h>
 
 namespace {

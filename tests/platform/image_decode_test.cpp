@@ -209,6 +209,16 @@ TEST(JpegTables, EveryTableAFrameOrScanUsesMustBeDefined) {
   }
 }
 
+TEST(JpegDecoding, AScanWhoseDataEndsInsideABlockDecodesTheRestAsZeros) {
+  // Well-formed tables, and compressed data that runs out right after a
+  // 16-bit code asking for 15 more bits: the decoder's bit count went below
+  // zero and its next refill shifted by 39 (the sanitizers stop the test).
+  const DecodedPicture decoded = DecodeJpeg(JpegCorpusFile("scan_ends_inside_a_block.jpg"));
+  ASSERT_TRUE(decoded.Ok()) << decoded.error;
+  EXPECT_EQ(decoded.width, 8);
+  EXPECT_EQ(decoded.height, 8);
+}
+
 TEST(PictureSizeLimit, IsFourThousandAndNinetySixPixelsASide) {
   // Checked before a pixel is stored: the 309-byte file claims 11532 x 6912
   // pixels, which once took 610 MB and a second to decode.
