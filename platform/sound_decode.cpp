@@ -28,20 +28,13 @@ size_t ReadMemory(void* target, size_t size, size_t count, void* source) {
   return bytes / size;
 }
 
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-  MemorySource& memory = *static_cast<MemorySource*>(source);
-  ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(memory.position);
-  if (whence == SEEK_END) base = static_cast<ogg_int64_t>(memory.size);
-  const ogg_int64_t target = base + offset;
-  if (target < 0 || target > static_cast<ogg_int64_t>(memory.size)) return -1;
-  memory.position = static_cast<std::size_t>(target);
-  return 0;
-}
-
 long TellMemory(void* source) { return static_cast<long>(static_cast<MemorySource*>(source)->position); }
 
-const ov_callbacks kMemoryCallbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};
+// Read from the start, as a stream that cannot seek. A file that can seek
+// is first searched through for all its chained parts, and libvorbisfile
+// 1.3.7 leaks what it has read of them when a later part is damaged. Music
+// goes back to its start by opening the bytes again.
+const ov_callbacks kMemoryCallbacks = {ReadMemory, nullptr, nullptr, TellMemory};
 
 // Converts interleaved samples of any SDL format to the device's stereo
 // floats, all in one go (the streaming converter loses its tail on flush
@@ -113,12 +106,19 @@ void WriteLittle32(std::uint8_t* bytes, std::uint32_t value) {
 // SDL sets aside as many bytes as a chunk of a WAVE file claims before it
 // reads them, so a 44-byte file could have it reserve 4 GB. It is handed a
 // copy whose chunks claim no more than the bytes that follow them; a file
-// cut short then plays as far as it goes, as SDL would play it.
+// cut short then plays as far as it goes, as SDL would play it. Like SDL,
+// the chunks are looked for after "RIFF", its length and "WAVE", or right
+// after "WAVE" when a file starts with it.
 std::vector<std::uint8_t> WithChunksWithinFile(const std::vector<std::uint8_t>& bytes) {
-  constexpr std::size_t kRiffHeaderBytes = 12;
   constexpr std::size_t kChunkHeaderBytes = 8;
+  const auto startsWith = [&bytes](const char* tag) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), tag, 4) == 0;
+  };
   std::vector<std::uint8_t> copy = bytes;
-  std::size_t at = kRiffHeaderBytes;
+  std::size_t at = 0;
+  if (startsWith("RIFF")) at = 12;
+  else if (startsWith("WAVE")) at = 4;
+  else return copy;
   while (at + kChunkHeaderBytes <= copy.size()) {
     const std::uint32_t claimed = ReadLittle32(&copy[at + 4]);
     const std::size_t left = copy.size() - at - kChunkHeaderBytes;
@@ -201,9 +201,7 @@ bool DecodeWavSound(const std::vector<std::uint8_t>& bytes, const DeviceFormat& 
 
 MusicDecoder::MusicDecoder(const std::vector<std::uint8_t>& bytes, const DeviceFormat& device)
     : bytes_(bytes), deviceRate_(device.rate) {
-  source_ = {bytes_.data(), bytes_.size(), 0};
-  if (ov_open_callbacks(&source_, &file_, nullptr, 0, kMemoryCallbacks) != 0) return;
-  fileOpen_ = true;
+  if (!Reopen()) return;
   const vorbis_info* info = ov_info(&file_, -1);
   if (!info || !FollowFormat(info->channels, info->rate)) return;
   ready_ = true;
@@ -214,10 +212,17 @@ MusicDecoder::~MusicDecoder() {
   if (fileOpen_) ov_clear(&file_);
 }
 
+bool MusicDecoder::Reopen() {
+  if (fileOpen_) ov_clear(&file_);
+  source_ = {bytes_.data(), bytes_.size(), 0};
+  fileOpen_ = ov_open_callbacks(&source_, &file_, nullptr, 0, kMemoryCallbacks) == 0;
+  return fileOpen_;
+}
+
 void MusicDecoder::Restart(bool loop) {
   if (!ready_) return;
   loop_ = loop;
-  finished_ = ov_pcm_seek(&file_, 0) != 0;
+  finished_ = !Reopen();
   framesThisPass_ = 0;
   SDL_AudioStreamClear(converter_);
   carried_.clear();
@@ -258,7 +263,7 @@ MusicDecoder::Step MusicDecoder::DecodeStep() {
   if (chunk.frames == 0 && loop_ && framesThisPass_ > 0) {
     // The end joins straight onto the start: no gap, no click of silence.
     framesThisPass_ = 0;
-    return ov_pcm_seek(&file_, 0) == 0 ? Step::Decoded : Step::Failed;
+    return Reopen() ? Step::Decoded : Step::Failed;
   }
   // The end (of a piece played once, or of a whole pass that gave nothing
   // to play), or damaged data.

@@ -63,6 +63,8 @@ class MusicDecoder {
 
  private:
   enum class Step { Decoded, Ended, Failed };
+  // Opens the bytes from their start (again).
+  bool Reopen();
   Step DecodeStep();
   bool FollowFormat(int channels, long rate);
   int TakeCarried(std::uint8_t* target, int wantedBytes);

@@ -196,6 +196,9 @@ TEST_F(SoundFiles, AChunkClaimingMoreThanTheFileHoldsReservesNoMore) {
   PutLittle32(fmtClaims4GB, 16, 0xfffffff0);
   auto headerOnly = MakeWav(16, 1, 44100, 0, 0);
   PutLittle32(headerOnly, 40, 0xffffffff);
+  // SDL also reads a file that starts with "WAVE", without "RIFF" and its
+  // length before it.
+  auto noRiffHeader = std::vector<std::uint8_t>(dataClaims4GB.begin() + 8, dataClaims4GB.end());
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -204,7 +207,8 @@ TEST_F(SoundFiles, AChunkClaimingMoreThanTheFileHoldsReservesNoMore) {
   };
   const Case cases[] = {{"data chunk, 441 frames there", dataClaims4GB, true, 882},
                         {"format chunk", fmtClaims4GB, false, 0},
-                        {"the 44-byte file", headerOnly, true, 0}};
+                        {"the 44-byte file", headerOnly, true, 0},
+                        {"no RIFF header", noRiffHeader, true, 882}};
   for (const Case& c : cases) {
     PcmBuffer pcm;
     SdlAllocations allocations;
