@@ -14,6 +14,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick wrk curl python3
+  # the kit's message boxes under Xvfb need X's core fonts; the
+  # damaged-installation walk finds them with xwininfo
+  xfonts-base x11-utils
   # opening the scores page in the browser
   xdg-utils
 )
