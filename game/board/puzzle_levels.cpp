@@ -10,7 +10,8 @@ namespace {
 
 void FailLevel(const std::string& path, const std::string& why) {
   GameState& game = Game();
-  const std::string text = "could not read this puzzle level: " + why;
+  // Two lines: the box is as wide as its longest line.
+  const std::string text = "could not read this puzzle level:\n" + why;
   KFiles::MessageBox(path.c_str(), text.c_str());
   // No move is possible, and the empty board left behind must not count as a
   // cleared level: the game is over on this level until a restart.

@@ -178,7 +178,8 @@ TEST_F(PuzzleLevels, AnUnreadableLevelIsNotTakenForACleared) {
     StartPuzzleAt(5);
     ASSERT_EQ(FakeKit::GetLog().messageBoxes.size(), 1u) << c.name;
     EXPECT_EQ(FakeKit::GetLog().messageBoxes[0].first, FakeKit::InstallPath("gfx/level05.dat")) << c.name;
-    EXPECT_NE(FakeKit::GetLog().messageBoxes[0].second.find("could not read"), std::string::npos);
+    EXPECT_EQ(FakeKit::GetLog().messageBoxes[0].second.rfind("could not read this puzzle level:\n", 0), 0u)
+        << c.name;
     EXPECT_TRUE(game().session.gameOver) << c.name;
     EXPECT_EQ(game().board, EmptyBoard()) << c.name;
     for (int frame = 0; frame < 3; ++frame) EvaluateBoard();

@@ -54,7 +54,7 @@ MUSIC = ("snd/Main.ogg", "snd/Select.ogg", "snd/theme.ogg")
 NOT_FOUND = "file not found or out of memory"
 FORMAT = "Non supported Format"
 NOT_OGG = "error could not detect ogg file"
-LEVEL_UNREADABLE = "could not read this puzzle level: "
+LEVEL_UNREADABLE = "could not read this puzzle level:"  # the reason follows on a line of its own
 
 # Peak resident memory of the game (sanitizer build included); it needs
 # about 400 MB.
@@ -347,12 +347,16 @@ class Game:
         self.log_file.flush()
 
     def reported(self):
-        """The message texts the kit reported, by caption ("caption: text"
-        lines of its output)."""
+        """The message texts the kit reported, by caption: "caption: text"
+        lines of its output, and the next line with them when the text
+        ends with a colon (a reason on a line of its own)."""
         texts = {}
-        for line in self.output().splitlines():
+        lines = self.output().splitlines()
+        for at, line in enumerate(lines):
             if line.startswith(self.install) and ": " in line:
                 caption, text = line.split(": ", 1)
+                if text.endswith(":") and at + 1 < len(lines):
+                    text += "\n" + lines[at + 1]
                 texts.setdefault(caption, []).append(text)
         return texts
 
@@ -483,11 +487,13 @@ class Lane:
             if name not in expected:
                 raise WalkFailure("%s: a message box about %s" % (case, name))
             said = texts.get(caption, [])
-            if not any(any(t == a or (a.endswith(": ") and t.startswith(a)) for a in allowed_texts) for t in said):
+            if not any(t.split("\n")[0] in allowed_texts for t in said):
                 raise WalkFailure("%s: the box about %s said %s" % (case, name, said))
-            # One line that fits a screen: a quoted word is cut at 40 characters.
-            if any(len(t) > 160 for t in said):
-                raise WalkFailure("%s: a message over 160 characters about %s" % (case, name))
+            # Lines that fit a screen (a quoted word is cut at 40 characters)
+            # and show as they are.
+            for line in (line for t in said for line in t.split("\n")):
+                if len(line) > 100 or not line.isprintable() or not line.isascii():
+                    raise WalkFailure("%s: the message line %r about %s" % (case, line, name))
         if required:
             missing = [n for n in expected if self.path(n) not in boxes]
             if missing:
