@@ -48,16 +48,24 @@ for target in "${targets[@]}"; do
   rm -rf "$findings" "$log"
   mkdir -p "$corpus" "$findings"
   echo "== $target: ${seconds}s" >&2
-  # Fork mode goes on after a finding, so one run reports all it finds.
-  # An input that takes over 10 s, or a single allocation over 512 MB, is a
-  # finding: the parsers refuse anything that large well before.
-  "$program" -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-    -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 \
-    "$corpus" "$seeds" >"$log" 2>&1 || true
-  stats=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1)
-  executions=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$stats")
-  coverage=$(sed -E 's/.* cov: ([0-9]+) ft: ([0-9]+).*/cov \1 ft \2/' <<<"$stats")
+  # One process at a time, at full speed; a finding ends it, and the next
+  # one goes on from the grown corpus for the time that is left. An input
+  # that takes over 10 s, or a single allocation over 512 MB, is a finding:
+  # the parsers refuse anything that large well before.
+  deadline=$((SECONDS + seconds))
+  executions=0
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    "$program" -max_total_time=$((deadline - SECONDS)) -timeout=10 -rss_limit_mb=2048 \
+      -malloc_limit_mb=512 -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 \
+      "$corpus" "$seeds" >"$log.run" 2>&1 || true
+    cat "$log.run" >>"$log"
+    runs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log.run" | tail -n 1)
+    [ -n "$runs" ] || runs=$(sed -nE 's/^#([0-9]+)[[:space:]].*/\1/p' "$log.run" | tail -n 1)
+    executions=$((executions + ${runs:-0}))
+  done
+  rm -f "$log.run"
+  coverage=$(grep -E '^#[0-9]+.* cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1 |
+    sed -E 's/.* cov: ([0-9]+) ft: ([0-9]+).*/cov \1 ft \2/')
   counts=""
   found=0
   for kind in crash leak oom timeout; do
@@ -66,7 +74,7 @@ for target in "${targets[@]}"; do
     found=$((found + n))
   done
   findings_total=$((findings_total + found))
-  summary+=("$(printf '%-15s %12s executions  %-20s%s' "$target" "${executions:-?}" "${coverage:-no stats}" "$counts")")
+  summary+=("$(printf '%-15s %10s executions  %-18s%s' "$target" "$executions" "${coverage:-no stats}" "$counts")")
 done
 
 echo
