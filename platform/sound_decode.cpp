@@ -161,6 +161,7 @@ bool DecodeOggSound(const std::vector<std::uint8_t>& bytes, const DeviceFormat& 
   const int channels = info ? info->channels : 0;
   const long rate = info ? info->rate : 0;
   std::vector<float> interleaved;
+  std::size_t decodedSamples = 0;  // parts skipped included: they take time too
   bool damaged = false;
   for (;;) {
     const DecodedChunk chunk = DecodeChunk(file, kDecodeChunkFrames);
@@ -170,13 +171,13 @@ bool DecodeOggSound(const std::vector<std::uint8_t>& bytes, const DeviceFormat& 
       damaged = chunk.frames < 0;
       break;
     }
-    // A chained file may change its channel count; such parts are skipped.
-    if (chunk.channels != channels) continue;
-    if (interleaved.size() + static_cast<std::size_t>(chunk.frames) * channels > kLongestSoundSamples) {
+    decodedSamples += static_cast<std::size_t>(chunk.frames) * chunk.channels;
+    if (decodedSamples > kLongestSoundSamples) {
       ov_clear(&file);
       return false;
     }
-    AppendInterleaved(chunk, interleaved);
+    // A chained file may change its channel count; such parts are skipped.
+    if (chunk.channels == channels) AppendInterleaved(chunk, interleaved);
   }
   ov_clear(&file);
   if (damaged && interleaved.empty()) return false;
