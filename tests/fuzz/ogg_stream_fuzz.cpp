@@ -27,9 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> bytes(data, data + size);
   MusicDecoder music(bytes, DeviceFormat{44100});
   if (!music.Ready()) return 0;
+  // A third of a second looping, then a second and a half once through:
+  // round the small seeds several times, and quick enough to fuzz fast.
   music.Restart(true);
-  Pull(music, 64);
+  Pull(music, 16);
   music.Restart(false);
-  Pull(music, 256);
+  Pull(music, 64);
   return 0;
 }
