@@ -92,10 +92,23 @@ def run(args, env, seconds=10, check=True):
     try:
         done = subprocess.run(args, env=env, capture_output=True, text=True, timeout=seconds)
     except subprocess.TimeoutExpired:
-        raise WalkFailure("%s took over %d s" % (args[0], seconds))
+        raise WalkFailure("%s took over %d s" % (" ".join(args), seconds))
     if check and done.returncode != 0:
         raise WalkFailure("%s failed: %s" % (" ".join(args), done.stderr.strip()))
     return done.stdout
+
+
+def xdo(env, *args, check=True):
+    """An xdotool command. One that a busy X server leaves waiting is tried
+    again, up to three times, before it counts as a failure."""
+    for attempt in range(3):
+        try:
+            return run(["xdotool"] + list(args), env, 20, check)
+        except WalkFailure as failure:
+            if "took over" not in str(failure) or attempt == 2:
+                raise
+            print("[walk] %s; trying again" % failure, file=sys.stderr, flush=True)
+    return ""
 
 
 def pixel(command, env, x, y):
@@ -239,7 +252,7 @@ class Game:
         """What every wait does meanwhile: dismiss message boxes, watch the
         memory, notice a game that ended."""
         for window, caption in self.display.message_boxes():
-            run(["xdotool", "key", "--window", window, "Return"], self.env, check=False)
+            xdo(self.env, "key", "--window", window, "Return", check=False)
             deadline = time.monotonic() + 10
             while any(w == window for w, _ in self.display.message_boxes()):
                 if time.monotonic() > deadline:
@@ -280,15 +293,14 @@ class Game:
 
     def wait_window(self):
         def found():
-            ids = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)], self.env,
-                      check=False).split()
+            ids = xdo(self.env, "search", "--onlyvisible", "--pid", str(self.process.pid), check=False).split()
             if ids:
                 self.window = ids[0]
             return bool(ids)
         self.wait(60, "game window", found)
 
     def move(self, point):
-        run(["xdotool", "mousemove", "--window", self.window, str(point[0]), str(point[1])], self.env)
+        xdo(self.env, "mousemove", "--window", self.window, str(point[0]), str(point[1]))
 
     def click(self, point):
         """A left click held for half a second (the game polls the button
@@ -301,10 +313,10 @@ class Game:
     def press(self, point):
         self.move(point)
         time.sleep(0.05)
-        run(["xdotool", "mousedown", "1"], self.env)
+        xdo(self.env, "mousedown", "1")
 
     def release(self):
-        run(["xdotool", "mouseup", "1"], self.env)
+        xdo(self.env, "mouseup", "1")
         self.move(REST)
 
     def pointer_drawn(self, pointer_colour):
@@ -328,12 +340,12 @@ class Game:
     def finish(self):
         """Escape, held until the game has gone, which must be with 0 (the
         leak checker included)."""
-        run(["xdotool", "windowfocus", self.window], self.env, check=False)
-        run(["xdotool", "keydown", "Escape"], self.env)
+        xdo(self.env, "windowfocus", self.window, check=False)
+        xdo(self.env, "keydown", "Escape")
         try:
             self.wait_gone(60)
         finally:
-            run(["xdotool", "keyup", "Escape"], self.env, check=False)
+            xdo(self.env, "keyup", "Escape", check=False)
         if self.process.returncode != 0:
             raise WalkFailure("the game ended with %s:\n%s" % (self.process.returncode, self.output()[-4000:]))
 
@@ -618,12 +630,12 @@ def walk_levels(lane):
     # Half of the tenth level is an empty board too: the closing "WELL DONE"
     # screen waits for Space.
     game.screenshot(os.path.join(lane.shots, "puzzle_after_levels.png"))
-    run(["xdotool", "windowfocus", game.window], game.env, check=False)
-    run(["xdotool", "keydown", "space"], game.env)
+    xdo(game.env, "windowfocus", game.window, check=False)
+    xdo(game.env, "keydown", "space")
     try:
         lane.settle()
     finally:
-        run(["xdotool", "keyup", "space"], game.env, check=False)
+        xdo(game.env, "keyup", "space", check=False)
     for name in LEVELS:
         lane.restore(name)
     lane.enter(QUIT_TO_MENU, MAIN_MENU_FILES, "main menu")
