@@ -8,14 +8,20 @@
 #include <pthread.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
+#include "server/database_lock.h"
 #include "server/http_routes.h"
+#include "server/idle_watchdog.h"
 #include "server/rate_limiter.h"
 #include "server/score_store.h"
 #include "server/server_options.h"
 
 namespace {
+
+// Another server already serves the database.
+constexpr int ExitDatabaseInUse = 3;
 
 // SIGINT and SIGTERM are taken by one waiting thread (not a handler), which
 // may then stop the server safely.
@@ -42,6 +48,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Before the database is opened: a second server must not touch it.
+  DatabaseLock::Outcome lockOutcome = DatabaseLock::Outcome::Failed;
+  const std::unique_ptr<DatabaseLock> lock = DatabaseLock::Take(options.databasePath, lockOutcome, error);
+  if (!lock) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return lockOutcome == DatabaseLock::Outcome::HeldByAnother ? ExitDatabaseInUse : 1;
+  }
+
   std::unique_ptr<ScoreStore> store = ScoreStore::Open(options.databasePath, error);
   if (!store) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
@@ -56,6 +70,16 @@ int main(int argc, char** argv) {
 
   httplib::Server server;
   InstallScoreRoutes(server, *store, limiter);
+  // A stretch without requests ends the server the way SIGTERM does.
+  IdleWatchdog watchdog(std::chrono::seconds(options.idleExitSeconds), [&options] {
+    std::printf("no request for %d s: ending\n", options.idleExitSeconds);
+    std::fflush(stdout);
+    kill(getpid(), SIGTERM);
+  });
+  server.set_pre_routing_handler([&watchdog](const httplib::Request&, httplib::Response&) {
+    watchdog.Touch();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   int port = options.port;
   if (port == 0) {
     port = server.bind_to_any_port(options.listenAddress);

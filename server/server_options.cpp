@@ -4,6 +4,9 @@
 
 namespace {
 
+// A week: long enough for any use, small enough for any clock arithmetic.
+constexpr int MaxIdleExitSeconds = 7 * 24 * 3600;
+
 bool ParseNumber(const std::string& text, int lowest, int highest, int& value) {
   int parsed = 0;
   const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), parsed);
@@ -22,7 +25,8 @@ bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions
       options.showHelp = true;
       continue;
     }
-    if (option != "--listen" && option != "--port" && option != "--db" && option != "--submissions-per-minute") {
+    if (option != "--listen" && option != "--port" && option != "--db" && option != "--submissions-per-minute" &&
+        option != "--idle-exit") {
       error = "unknown option " + option;
       return false;
     }
@@ -38,6 +42,12 @@ bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions
     } else if (option == "--port") {
       if (!ParseNumber(value, 0, 65535, options.port)) {
         error = "--port takes a number from 0 to 65535, not " + value;
+        return false;
+      }
+    } else if (option == "--idle-exit") {
+      if (!ParseNumber(value, 0, MaxIdleExitSeconds, options.idleExitSeconds)) {
+        error = "--idle-exit takes a number of seconds from 0 to " + std::to_string(MaxIdleExitSeconds) + ", not " +
+                value;
         return false;
       }
     } else if (!ParseNumber(value, 0, 1000000, options.submissionsPerMinute)) {
@@ -62,9 +72,15 @@ Options:
   --submissions-per-minute N
                    submissions one client address may make per minute
                    (default 10; 0 for no limit)
+  --idle-exit SECONDS
+                   end cleanly after that many seconds without a request
+                   (default 0: never)
   --help           show this text
 
 The server prints "listening on ADDR:PORT" once it accepts requests and ends
-cleanly on SIGINT or SIGTERM.
+cleanly on SIGINT or SIGTERM. Only one server at a time serves a database: a
+second one on the same file ends at once with exit code 3.
+Exit codes: 0 ended cleanly, 1 cannot open the database or listen, 2 bad
+options, 3 the database is served by another server.
 )";
 }

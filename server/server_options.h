@@ -9,6 +9,7 @@ struct ServerOptions {
   int port = 8480;  // the game's default ScoreServiceHost is 127.0.0.1:8480
   std::string databasePath = "rotarix-scores.db";
   int submissionsPerMinute = 10;  // per client address; 0 turns the limit off
+  int idleExitSeconds = 0;        // end after this long without a request; 0 never
   bool showHelp = false;
 };
 

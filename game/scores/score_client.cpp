@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/build_settings.h"
-#include "game/app/game_state.h"
+#include "common/local_score_server.h"
 #include "game/scores/score_requests.h"
 #include "platform/kit.h"
 
@@ -72,19 +72,20 @@ const char* GameName(GameMode mode, Difficulty difficulty) {
   return "";
 }
 
-bool IsHighScore(const char* gameName) {
-  const GameSession& session = Game().session;
+bool IsHighScore(const char* gameName, const GameSession& session) {
   if (!ModeHasScoreTable(session.mode)) return false;
   const std::string url = HighScoreQueryUrl(gameName, ResultOf(session));
+  EnsureLocalScoreServer(ScoreServiceHost);
   KWeb web;
   return ReplySaysYes(web.Fetch(url.c_str(), false));
 }
 
-void SubmitScore(const char* name, const char* gameName) {
-  const GameSession& session = Game().session;
+void SubmitScore(const char* name, const char* gameName, const GameSession& session) {
   if (!ModeHasScoreTable(session.mode)) return;
   const char* sentName = (name && name[0] != '\0') ? name : AnonymousName;
   const std::string url = SubmissionUrl(sentName, ResultOf(session), gameName);
+  // Again: a started server may have ended while the player typed for long.
+  EnsureLocalScoreServer(ScoreServiceHost);
   KWeb web;
   web.Fetch(url.c_str(), false);  // the outcome of a submission is not looked at
 }
