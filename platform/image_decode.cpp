@@ -1,8 +1,11 @@
 #include "platform/image_decode.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 // The decoder's functions stay private to this file so that other users of
 // stb_image in the same program cannot clash with them.
@@ -10,14 +13,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+// The decoder refuses a larger frame itself, before it allocates anything.
+#define STBI_MAX_DIMENSIONS kLargestPictureSide
+// The build's copy, whose bit reader cannot shift past the word when a
+// scan's data ends early (see platform/CMakeLists.txt).
 #include <stb_image.h>
 
 namespace {
-
-// Pictures larger than this in either direction are refused: no picture of
-// the game comes near it, and it keeps a damaged header from asking for
-// gigabytes.
-constexpr int kLargestSide = 16384;
 
 DecodedPicture Failure(const char* message) {
   DecodedPicture picture;
@@ -142,14 +144,109 @@ bool HasEndOfImageMarker(const std::vector<std::uint8_t>& bytes) {
   return false;
 }
 
-// The decoder trusts the Huffman tables' code counts and writes past its
-// tables when a damaged file claims more than 256 codes; every table of the
-// file is checked here first. Walks the markers from the start to the end of
-// the image, skipping the compressed data between them.
-bool HuffmanTablesAreSound(const std::vector<std::uint8_t>& bytes) {
-  constexpr std::uint8_t kStartOfScan = 0xda;
+// What the marker walk below has seen so far of a JPEG's tables and frame.
+struct JpegTables {
+  std::array<bool, 4> huffmanDc{};
+  std::array<bool, 4> huffmanAc{};
+  std::array<bool, 4> quantisation{};
+  bool frameSeen = false;
+  bool progressive = false;
+  // The frame's components: their ids and quantisation tables.
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> components;
+  bool scanSeen = false;
+};
+
+// A DHT segment: every table holds at most 256 codes and fits the segment.
+bool ReadHuffmanTables(const std::uint8_t* segment, std::size_t size, JpegTables& tables) {
+  std::size_t at = 0;
+  while (at < size) {
+    if (at + 17 > size) return false;
+    const int tableClass = segment[at] >> 4;
+    const int slot = segment[at] & 15;
+    if (tableClass > 1 || slot > 3) return false;
+    std::size_t codes = 0;
+    for (std::size_t i = 1; i <= 16; ++i) codes += segment[at + i];
+    if (codes > 256 || at + 17 + codes > size) return false;
+    (tableClass == 0 ? tables.huffmanDc : tables.huffmanAc)[slot] = true;
+    at += 17 + codes;
+  }
+  return true;
+}
+
+// A DQT segment of 8- or 16-bit tables.
+bool ReadQuantisationTables(const std::uint8_t* segment, std::size_t size, JpegTables& tables) {
+  std::size_t at = 0;
+  while (at < size) {
+    const int precision = segment[at] >> 4;
+    const int slot = segment[at] & 15;
+    const std::size_t tableBytes = precision == 0 ? 64 : 128;
+    if (precision > 1 || slot > 3 || at + 1 + tableBytes > size) return false;
+    tables.quantisation[slot] = true;
+    at += 1 + tableBytes;
+  }
+  return true;
+}
+
+// A baseline or progressive frame header: its components and their
+// quantisation tables.
+bool ReadFrame(const std::uint8_t* segment, std::size_t size, bool progressive, JpegTables& tables) {
+  if (tables.frameSeen || size < 6) return false;
+  const std::size_t count = segment[5];
+  if (count == 0 || size != 6 + 3 * count) return false;
+  tables.frameSeen = true;
+  tables.progressive = progressive;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t quantisation = segment[6 + 3 * i + 2];
+    if (quantisation > 3) return false;
+    tables.components.emplace_back(segment[6 + 3 * i], quantisation);
+  }
+  return true;
+}
+
+// A scan header: each of its components is one of the frame's, and every
+// table the decoder will use for it has been defined by now. Baseline scans
+// use both Huffman tables; a progressive scan uses the DC table in its first
+// DC pass only and the AC table in every AC pass.
+bool ScanUsesDefinedTables(const std::uint8_t* segment, std::size_t size, const JpegTables& tables) {
+  if (!tables.frameSeen || size < 1) return false;
+  const std::size_t count = segment[0];
+  if (count == 0 || size != 4 + 2 * count) return false;
+  const int spectralStart = segment[1 + 2 * count];
+  const int approximationHigh = segment[3 + 2 * count] >> 4;
+  const bool usesDc = !tables.progressive || (spectralStart == 0 && approximationHigh == 0);
+  const bool usesAc = !tables.progressive || spectralStart != 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t id = segment[1 + 2 * i];
+    const int dc = segment[2 + 2 * i] >> 4;
+    const int ac = segment[2 + 2 * i] & 15;
+    const auto component = std::find_if(tables.components.begin(), tables.components.end(),
+                                        [id](const auto& entry) { return entry.first == id; });
+    if (component == tables.components.end() || dc > 3 || ac > 3) return false;
+    if (!tables.quantisation[component->second]) return false;
+    if ((usesDc && !tables.huffmanDc[dc]) || (usesAc && !tables.huffmanAc[ac])) return false;
+  }
+  // The frame's other components are dequantised at the end as well.
+  return std::all_of(tables.components.begin(), tables.components.end(),
+                     [&tables](const auto& entry) { return tables.quantisation[entry.second]; });
+}
+
+// The decoder trusts a JPEG's tables: it builds a Huffman table from
+// whatever code counts the file claims (writing past the table when they
+// add up to more than 256), and decodes a scan with the tables the scan
+// names, whether the file defined them or not (reading lookup tables that
+// were never filled in). So the markers are walked first, from the start to
+// the end of the image, skipping the compressed data between them: every
+// table must be whole, and every table a frame or scan uses defined before
+// that scan.
+bool JpegTablesAreSound(const std::vector<std::uint8_t>& bytes) {
+  constexpr std::uint8_t kBaselineFrame = 0xc0;
+  constexpr std::uint8_t kExtendedFrame = 0xc1;
+  constexpr std::uint8_t kProgressiveFrame = 0xc2;
   constexpr std::uint8_t kDefineHuffmanTables = 0xc4;
+  constexpr std::uint8_t kDefineQuantisationTables = 0xdb;
+  constexpr std::uint8_t kStartOfScan = 0xda;
   constexpr std::uint8_t kEndOfImage = 0xd9;
+  JpegTables tables;
   std::size_t at = 2;  // after the start-of-image marker
   while (at + 1 < bytes.size()) {
     if (bytes[at] != 0xff) return false;
@@ -159,24 +256,25 @@ bool HuffmanTablesAreSound(const std::vector<std::uint8_t>& bytes) {
       --at;
       continue;
     }
-    if (marker == kEndOfImage) return true;
+    if (marker == kEndOfImage) return tables.scanSeen;
     const bool standalone = marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8);
     if (standalone) continue;
     if (at + 2 > bytes.size()) return false;
     const std::size_t length = static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]);
     if (length < 2 || at + length > bytes.size()) return false;
-    const std::size_t segmentEnd = at + length;
-    if (marker == kDefineHuffmanTables) {
-      std::size_t table = at + 2;
-      while (table < segmentEnd) {
-        if (table + 17 > segmentEnd) return false;
-        std::size_t codes = 0;
-        for (std::size_t i = 1; i <= 16; ++i) codes += bytes[table + i];
-        if (codes > 256 || table + 17 + codes > segmentEnd) return false;
-        table += 17 + codes;
-      }
+    const std::uint8_t* segment = bytes.data() + at + 2;
+    const std::size_t size = length - 2;
+    bool sound = true;
+    if (marker == kDefineHuffmanTables) sound = ReadHuffmanTables(segment, size, tables);
+    if (marker == kDefineQuantisationTables) sound = ReadQuantisationTables(segment, size, tables);
+    if (marker == kBaselineFrame || marker == kExtendedFrame || marker == kProgressiveFrame)
+      sound = ReadFrame(segment, size, marker == kProgressiveFrame, tables);
+    if (marker == kStartOfScan) {
+      sound = ScanUsesDefinedTables(segment, size, tables);
+      tables.scanSeen = true;
     }
-    at = segmentEnd;
+    if (!sound) return false;
+    at += length;
     if (marker == kStartOfScan) {
       // Compressed data: a 0xff in it is followed by 0x00 or a restart marker.
       while (at + 1 < bytes.size() &&
@@ -196,7 +294,7 @@ DecodedPicture DecodeTga(const std::vector<std::uint8_t>& bytes) {
                           header.imageType == kTgaRunLengthTrueColour;
   const bool supportedDepth = header.bitsPerPixel == 24 || header.bitsPerPixel == 32;
   if (!trueColour || !supportedDepth || header.colorMapType > 1 || header.width <= 0 ||
-      header.height <= 0 || header.width > kLargestSide || header.height > kLargestSide)
+      header.height <= 0 || header.width > kLargestPictureSide || header.height > kLargestPictureSide)
     return Failure(kPictureFormatMessage);
 
   const std::size_t colorMapBytes =
@@ -226,13 +324,13 @@ DecodedPicture DecodeTga(const std::vector<std::uint8_t>& bytes) {
 DecodedPicture DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
   // Only JPEG is accepted here: the start-of-image marker comes first.
   const bool looksLikeJpeg = bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
-  if (!looksLikeJpeg || !HasEndOfImageMarker(bytes) || !HuffmanTablesAreSound(bytes) || bytes.size() > static_cast<std::size_t>(INT32_MAX))
+  if (!looksLikeJpeg || !HasEndOfImageMarker(bytes) || !JpegTablesAreSound(bytes) || bytes.size() > static_cast<std::size_t>(INT32_MAX))
     return Failure(kPictureFormatMessage);
   int width = 0;
   int height = 0;
   int channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
-      width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide)
+      width <= 0 || height <= 0 || width > kLargestPictureSide || height > kLargestPictureSide)
     return Failure(kPictureFormatMessage);
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4),

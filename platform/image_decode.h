@@ -11,6 +11,12 @@
 inline constexpr const char* kPictureNotFoundMessage = "file not found or out of memory";
 inline constexpr const char* kPictureFormatMessage = "Non supported Format";
 
+// Pictures wider or taller than this are refused before any pixel is
+// decoded or stored: a damaged or hostile header cannot ask for more than
+// 4096 x 4096 pixels (64 MiB as RGBA). The game's largest pictures are
+// 640 x 500 and 512 x 512.
+inline constexpr int kLargestPictureSide = 4096;
+
 struct DecodedPicture {
   int width = 0;
   int height = 0;

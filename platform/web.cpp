@@ -9,7 +9,6 @@ namespace {
 constexpr std::size_t kLargestReply = 64 * 1024;
 constexpr long kConnectTimeoutSeconds = 5;
 constexpr long kWholeRequestTimeoutSeconds = 10;
-constexpr long kMostRedirects = 5;
 
 struct ReplyBuffer {
   std::string* body;
@@ -49,9 +48,10 @@ const char* KWeb::Fetch(const char* url, bool direct) {
   CURL* handle = curl.get();
   calls->easySetopt(handle, CURLOPT_URL, url);
   calls->easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  calls->easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  calls->easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  calls->easySetopt(handle, CURLOPT_MAXREDIRS, kMostRedirects);
+  // A redirect is never followed: the request carries the player's name and
+  // result, which go to the address asked for and nowhere else. Its reply is
+  // the answer, like any other.
+  calls->easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   calls->easySetopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   calls->easySetopt(handle, CURLOPT_TIMEOUT, kWholeRequestTimeoutSeconds);
   calls->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);

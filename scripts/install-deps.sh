@@ -14,6 +14,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick wrk curl python3
+  # the kit's message boxes under Xvfb need X's core fonts; the
+  # damaged-installation walk finds them with xwininfo (x11-utils)
+  xfonts-base
   # the Debian package: building it and checking it
   dpkg-dev file lintian desktop-file-utils appstream
   # opening the scores page in the browser

@@ -8,7 +8,8 @@ bash scripts/install-deps.sh
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROTARIX_SANITIZE=ON
 cmake --build build-tests -j "$(nproc)"
 export SDL_AUDIODRIVER=dummy
-# Mesa and SDL keep a few allocations for the life of the process.
+# The leak checker stays on; tests/lsan.supp names what libraries keep for
+# the life of the process.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cd build-tests
 # The programs keep choices and local scores in the player's folders; tests

@@ -1,7 +1,5 @@
 #include "game/screens/puzzle_level_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/board/game_start.h"
@@ -10,18 +8,9 @@
 
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return false;
-  text = contents.str();
-  return true;
-}
-
 void FailLevel(Board& board, GameSession& session, const std::string& path, const std::string& why) {
-  const std::string text = "could not read this puzzle level: " + why;
+  // Two lines: the box is as wide as its longest line.
+  const std::string text = "could not read this puzzle level:\n" + why;
   KFiles::MessageBox(path.c_str(), text.c_str());
   FailPuzzleLevel(board, session);
 }
@@ -30,9 +19,7 @@ void FailLevel(Board& board, GameSession& session, const std::string& path, cons
 
 void LoadPuzzleLevel(Board& board, GameSession& session) {
   const std::string path = KFiles::ExePath(LevelFileName(session.level).c_str());
-  std::string text;
-  if (!ReadWholeFile(path, text)) return FailLevel(board, session, path, "the file is missing or cannot be opened");
-  const LevelText level = ParseLevelText(text);
+  const LevelText level = ReadLevelFile(path);
   if (!level.ok) return FailLevel(board, session, path, level.error);
   PutPuzzleLevel(board, session, level.board);
 }

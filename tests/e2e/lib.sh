@@ -43,7 +43,9 @@ e2e_init() {
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
   export SDL_AUDIODRIVER=dummy
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  # The leak checker stays on for the programs; what Mesa, SDL and X keep
+  # for the life of the process is suppressed (tests/lsan.supp).
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$E2E_SRC/tests/lsan.supp:print_suppressions=0}"
   if [ -z "${DISPLAY:-}" ]; then
     e2e_start_xvfb
   fi
@@ -149,7 +151,7 @@ e2e_read_prefs() {
 e2e_start() {
   local program=$1
   shift
-  (cd "$E2E_TMP" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS="$ASAN_OPTIONS" \
+  (cd "$E2E_TMP" && exec env SDL_AUDIODRIVER=dummy \
     "$program" "$@" >"$E2E_TMP/$(basename "$program").log" 2>&1) &
   E2E_PID=$!
   E2E_PIDS+=("$E2E_PID")

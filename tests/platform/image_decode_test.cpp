@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "picture_files_support.h"
 #include "platform/image_decode.h"
@@ -154,6 +156,93 @@ TEST(PictureDecodingFailures, SurviveRandomDamage) {
     if (fromJpeg.Ok()) {
       EXPECT_EQ(fromJpeg.rgba.size(), static_cast<std::size_t>(fromJpeg.width) * fromJpeg.height * 4);
     }
+  }
+}
+
+std::vector<std::uint8_t> JpegCorpusFile(const char* name) {
+  const std::string path = std::string(ROTARIX_SOURCE_DIR) + "/tests/fuzz/corpus/jpeg/" + name;
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file) << path;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The offset of a JPEG's first segment with this marker (its 0xff byte).
+std::size_t SegmentAt(const std::vector<std::uint8_t>& jpeg, std::uint8_t marker) {
+  for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xff && jpeg[i + 1] == marker) return i;
+  ADD_FAILURE() << "no marker " << int{marker};
+  return 0;
+}
+
+TEST(JpegTables, EveryTableAFrameOrScanUsesMustBeDefined) {
+  // stb_image_write's pictures define quantisation tables 0 and 1 and
+  // Huffman tables 0 and 1 of each class; the scan names luma's 0/0.
+  const auto jpeg = EncodeJpeg(PatternPicture(16, 16, false));
+  const std::size_t scan = SegmentAt(jpeg, 0xda);
+  const std::size_t frame = SegmentAt(jpeg, 0xc0);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool decodes;
+    int width;
+  };
+  const Case cases[] = {
+      {"as written", jpeg, true, 16},
+      {"scan names DC table 2", WithByte(jpeg, scan + 6, 0x20), false, 0},
+      {"scan names AC table 3", WithByte(jpeg, scan + 6, 0x03), false, 0},
+      {"frame names quantisation table 2", WithByte(jpeg, frame + 12, 2), false, 0},
+      // 42 bytes: a frame and a scan, and no table at all.
+      {"no tables", JpegCorpusFile("undefined_huffman_tables.jpg"), false, 0},
+      // The first, DC-only, scan of a progressive picture names AC table 0,
+      // which is defined only later, before the first AC scan.
+      {"progressive", JpegCorpusFile("progressive.jpg"), true, 16},
+      {"grey", JpegCorpusFile("grey.jpg"), true, 16},
+      {"4:2:0", JpegCorpusFile("baseline_420.jpg"), true, 24},
+  };
+  for (const Case& c : cases) {
+    const DecodedPicture decoded = DecodeJpeg(c.bytes);
+    EXPECT_EQ(decoded.Ok(), c.decodes) << c.what;
+    EXPECT_EQ(decoded.width, c.width) << c.what;
+    if (!c.decodes) {
+      EXPECT_EQ(decoded.error, kPictureFormatMessage) << c.what;
+    }
+  }
+}
+
+TEST(JpegDecoding, AScanWhoseDataEndsInsideABlockDecodesTheRestAsZeros) {
+  // Well-formed tables, and compressed data that runs out right after a
+  // 16-bit code asking for 15 more bits: the decoder's bit count went below
+  // zero and its next refill shifted by 39 (the sanitizers stop the test).
+  const DecodedPicture decoded = DecodeJpeg(JpegCorpusFile("scan_ends_inside_a_block.jpg"));
+  ASSERT_TRUE(decoded.Ok()) << decoded.error;
+  EXPECT_EQ(decoded.width, 8);
+  EXPECT_EQ(decoded.height, 8);
+}
+
+TEST(PictureSizeLimit, IsFourThousandAndNinetySixPixelsASide) {
+  // Checked before a pixel is stored: the 309-byte file claims 11532 x 6912
+  // pixels, which once took 610 MB and a second to decode.
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool tga;
+    std::size_t pixels;  // 0: refused
+  };
+  const Case cases[] = {
+      {"TGA 4096 wide", EncodeTga(PatternPicture(4096, 1, false), 24, TgaRowOrder::TopDown, TgaCoding::Plain), true,
+       4096},
+      {"TGA 4097 wide", EncodeTga(PatternPicture(4097, 1, false), 24, TgaRowOrder::TopDown, TgaCoding::Plain), true,
+       0},
+      {"TGA 4097 high", EncodeTga(PatternPicture(1, 4097, true), 32, TgaRowOrder::BottomUp, TgaCoding::RunLength),
+       true, 0},
+      {"JPEG 8 x 4096", EncodeJpeg(PatternPicture(8, 4096, false)), false, 8 * 4096},
+      {"JPEG 4097 x 8", EncodeJpeg(PatternPicture(4097, 8, false)), false, 0},
+      {"JPEG claiming 11532 x 6912", JpegCorpusFile("claims_11532_by_6912.jpg"), false, 0},
+  };
+  for (const Case& c : cases) {
+    const DecodedPicture decoded = c.tga ? DecodeTga(c.bytes) : DecodeJpeg(c.bytes);
+    EXPECT_EQ(decoded.Ok(), c.pixels > 0) << c.what;
+    EXPECT_EQ(decoded.rgba.size(), c.pixels * 4) << c.what;
   }
 }
 

@@ -2,6 +2,7 @@
 // Ogg check, and the mix itself (restart, gain, looping), pulled by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -143,6 +144,96 @@ TEST_F(Mixing, LoopsAndStopsAndAddsVoices) {
   const PcmBuffer loud(20, 0.9f);
   mixer->StartEffect(&looping, &loud, 1.0f, false);
   EXPECT_FLOAT_EQ(Pull(1)[0], 1.0f);
+}
+
+// While it lives, SDL's allocations go through it: the largest single
+// request is kept.
+class SdlAllocations {
+ public:
+  SdlAllocations() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    largest_ = 0;
+    SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, free_);
+  }
+  ~SdlAllocations() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  SdlAllocations(const SdlAllocations&) = delete;
+  SdlAllocations& operator=(const SdlAllocations&) = delete;
+
+  std::size_t Largest() const { return largest_; }
+
+ private:
+  static void Note(std::size_t bytes) { largest_ = std::max(largest_, bytes); }
+  static void* Malloc(std::size_t size) {
+    Note(size);
+    return malloc_(size);
+  }
+  static void* Calloc(std::size_t count, std::size_t size) {
+    Note(count * size);
+    return calloc_(count, size);
+  }
+  static void* Realloc(void* memory, std::size_t size) {
+    Note(size);
+    return realloc_(memory, size);
+  }
+
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+  static inline std::size_t largest_ = 0;
+};
+
+void PutLittle32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+TEST_F(SoundFiles, AChunkClaimingMoreThanTheFileHoldsReservesNoMore) {
+  // SDL sets aside what a chunk claims before reading it: a 44-byte file
+  // once had it reserve 4 GB.
+  auto dataClaims4GB = MakeWav(16, 1, 44100, 441, 16384);
+  PutLittle32(dataClaims4GB, 40, 0xffffffff);
+  auto fmtClaims4GB = MakeWav(16, 1, 44100, 441, 16384);
+  PutLittle32(fmtClaims4GB, 16, 0xfffffff0);
+  auto headerOnly = MakeWav(16, 1, 44100, 0, 0);
+  PutLittle32(headerOnly, 40, 0xffffffff);
+  // SDL also reads a file that starts with "WAVE", without "RIFF" and its
+  // length before it.
+  auto noRiffHeader = std::vector<std::uint8_t>(dataClaims4GB.begin() + 8, dataClaims4GB.end());
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool decodes;
+    std::size_t samples;  // at 44.1 kHz, stereo
+  };
+  const Case cases[] = {{"data chunk, 441 frames there", dataClaims4GB, true, 882},
+                        {"format chunk", fmtClaims4GB, false, 0},
+                        {"the 44-byte file", headerOnly, true, 0},
+                        {"no RIFF header", noRiffHeader, true, 882}};
+  for (const Case& c : cases) {
+    PcmBuffer pcm;
+    SdlAllocations allocations;
+    EXPECT_EQ(DecodeWavSound(c.bytes, DeviceFormat{44100}, pcm), c.decodes) << c.what;
+    EXPECT_EQ(pcm.size(), c.samples) << c.what;
+    EXPECT_LT(allocations.Largest(), std::size_t{1} << 20) << c.what;
+  }
+}
+
+TEST_F(SoundFiles, AWholeSoundLastsAtMostThreeMinutes) {
+  // Counted at the device's rate too: a sound of few frames at a low rate
+  // stretches to many.
+  struct Case {
+    int rate, frames;
+    bool decodes;
+  };
+  const Case cases[] = {{1000, 179000, true}, {1000, 181000, false}, {1, 1000, false}};
+  for (const Case& c : cases) {
+    PcmBuffer pcm;
+    EXPECT_EQ(DecodeWavSound(MakeWav(16, 1, c.rate, c.frames, 8000), DeviceFormat{44100}, pcm), c.decodes)
+        << c.frames << " frames at " << c.rate << " Hz";
+    if (c.decodes) {
+      EXPECT_NEAR(static_cast<double>(pcm.size()), 179 * 44100 * 2, 1000.0);
+    }
+  }
 }
 
 }  // namespace

@@ -191,4 +191,24 @@ TEST_F(WebFetch, LoadsLibcurlOnlyForTheFirstRequest) {
   KitShutDown();
 }
 
+TEST_F(WebFetch, FollowsNoRedirect) {
+  // The reply of the address asked for is the answer, whether the redirect
+  // leads to another server or back to the same one: the player's name and
+  // result never travel on.
+  LocalServer elsewhere(LocalServer::Behaviour::Answer, HttpReply("200 OK", "yes"));
+  for (const bool sameServer : {false, true}) {
+    const std::string target = sameServer ? "/highscores/rotarix/moved.php" : elsewhere.Url("/steal?name=ANN");
+    LocalServer server(LocalServer::Behaviour::Answer,
+                       "HTTP/1.1 302 Found\r\nLocation: " + target +
+                           "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved");
+    KWeb web;
+    const char* reply =
+        web.Fetch(server.Url("/highscores/rotarix/scoresubmitter.php?name=ANN&score=1").c_str(), false);
+    ASSERT_NE(reply, nullptr) << target;
+    EXPECT_EQ(std::string(reply), "moved") << target;
+    EXPECT_EQ(server.RequestsSeen(), 1) << target;
+  }
+  EXPECT_EQ(elsewhere.RequestsSeen(), 0);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,23 +179,30 @@ TEST_F(PuzzleLevels, ClosingTheWindowEndsTheClosingScreensWait) {
 }
 
 TEST_F(PuzzleLevels, AnUnreadableLevelIsNotTakenForACleared) {
+  // Each way of spoiling level 5's file: anything that is not a regular file
+  // read without error is as good as missing.
   struct Case {
     const char* name;
-    bool present;
-    std::string text;
+    std::function<void(const std::filesystem::path&)> spoil;
   };
-  for (const Case& c : {Case{"missing file", false, ""}, Case{"not numbers", true, "0 0 0 level 2 2 2\n"}}) {
+  const Case cases[] = {
+      {"missing file", [](const std::filesystem::path&) {}},
+      {"not numbers", [](const std::filesystem::path&) { WriteLevel(5, "0 0 0 level 2 2 2\n"); }},
+      {"directory", [](const std::filesystem::path& level) { std::filesystem::create_directory(level); }},
+      {"device", [](const std::filesystem::path& level) { std::filesystem::create_symlink("/dev/null", level); }},
+      // Reading a process's memory from address 0 fails with an I/O error.
+      {"read error",
+       [](const std::filesystem::path& level) { std::filesystem::create_symlink("/proc/self/mem", level); }},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeKit::GetLog().messageBoxes.clear();
-    if (c.present) {
-      WriteLevel(5, c.text);
-    } else {
-      RemoveLevel(5);
-    }
+    std::filesystem::remove_all(LevelPath(5));
+    c.spoil(LevelPath(5));
     StartPuzzleAt(5);
     ASSERT_EQ(FakeKit::GetLog().messageBoxes.size(), 1u);
     EXPECT_EQ(FakeKit::GetLog().messageBoxes[0].first, FakeKit::InstallPath("gfx/level05.dat"));
-    EXPECT_NE(FakeKit::GetLog().messageBoxes[0].second.find("could not read"), std::string::npos);
+    EXPECT_EQ(FakeKit::GetLog().messageBoxes[0].second.rfind("could not read this puzzle level:\n", 0), 0u);
     EXPECT_TRUE(Game().session.gameOver);
     EXPECT_EQ(Game().board, EmptyBoard());
     RunPlayingFramesUntilSettled(3);
@@ -202,6 +210,7 @@ TEST_F(PuzzleLevels, AnUnreadableLevelIsNotTakenForACleared) {
     Click(Button::FirstLeftArrow);
     EXPECT_EQ(Game().anim.slideLeftRow, -1) << "no move on an unreadable level";
 
+    std::filesystem::remove_all(LevelPath(5));
     WriteLevel(5, LevelTextOf(BoardFromRows(OneMoveLevel)));
     StartPuzzleAt(5);  // restart tries again
     EXPECT_FALSE(Game().session.gameOver);

@@ -2,6 +2,7 @@
 // top row down, each row from left to right.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,16 @@ struct LevelText {
 
 // Reads up to 81 numbers; a shorter text leaves the other cells empty and
 // anything after the 81st number is not read. A word that is not a whole
-// decimal number, or one too large for a cell, makes the text unreadable.
+// decimal number, or one too large for a cell, makes the text unreadable;
+// the error quotes at most its first 40 characters, printable ones only.
 LevelText ParseLevelText(std::string_view text);
+
+// A level file holds 81 numbers and their spacing: only its first
+// LargestLevelText bytes are read, so a huge file cannot fill the memory.
+inline constexpr std::size_t LargestLevelText = 4096;
+
+// Reads and parses the level file at path. Anything but a regular file that
+// can be read whole (a missing file, a directory, a device, a read error) is
+// unreadable like a missing one; so is a file whose 81 numbers do not all
+// lie within its first LargestLevelText bytes.
+LevelText ReadLevelFile(const std::string& path);
