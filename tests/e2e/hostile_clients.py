@@ -12,7 +12,8 @@ With --spread-addresses every connection comes from its own loopback address
 measured is whether they can starve the others.
 
 The script writes "tricklers_open=N idlers_open=N idler_asks=N
-idler_failures=N" to --status a few times a second (a test waits for the
+idler_failures=N tricklers_cut=N" (tricklers_cut: requests the server cut
+short) to --status a few times a second (a test waits for the
 connections to be open there) and runs until it is ended with SIGTERM or
 --duration has passed.
 
@@ -36,10 +37,12 @@ class Counts:
         self.idlers_open = 0
         self.idler_asks = 0
         self.idler_failures = 0
+        self.tricklers_cut = 0
 
     def line(self):
         return (f"tricklers_open={self.tricklers_open} idlers_open={self.idlers_open} "
-                f"idler_asks={self.idler_asks} idler_failures={self.idler_failures}\n")
+                f"idler_asks={self.idler_asks} idler_failures={self.idler_failures} "
+                f"tricklers_cut={self.tricklers_cut}\n")
 
 
 def source_address(index, spread):
@@ -80,17 +83,18 @@ async def trickler(index, args, counts):
             for byte in request:
                 writer.write(bytes([byte]))
                 await writer.drain()
-                # A closed connection shows as the end of the stream.
+                # The server's answer to a request not yet sent whole, or the
+                # end of the stream, means the server cut the request short.
                 try:
-                    data = await asyncio.wait_for(reader.read(4096), args.trickle_interval)
-                    if not data:
-                        break
+                    await asyncio.wait_for(reader.read(4096), args.trickle_interval)
+                    counts.tricklers_cut += 1
+                    break
                 except asyncio.TimeoutError:
                     pass
             else:
                 await reader.read(65536)
         except (OSError, asyncio.IncompleteReadError):
-            pass
+            counts.tricklers_cut += 1
         finally:
             counts.tricklers_open -= 1
             writer.close()

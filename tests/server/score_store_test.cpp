@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,6 +35,31 @@ void EmptyPostgres(const std::string& url) {
   EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(connection);
   PQclear(result);
   PQfinish(connection);
+}
+
+// How many rows the database holds for a table, whatever the store shows.
+std::int64_t StoredRows(const std::string& location, const std::string& game) {
+  std::int64_t rows = -1;
+  if (IsPostgresLocation(location)) {
+    PGconn* connection = PQconnectdb(location.c_str());
+    const char* values[] = {game.c_str()};
+    PGresult* result =
+        PQexecParams(connection, "SELECT count(*) FROM results WHERE game = $1", 1, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(result) == PGRES_TUPLES_OK) rows = std::stoll(PQgetvalue(result, 0, 0));
+    PQclear(result);
+    PQfinish(connection);
+    return rows;
+  }
+  sqlite3* db = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT count(*) FROM results WHERE game = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(statement, 1, game.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW) rows = sqlite3_column_int64(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
 }
 
 class ScoreStoreTest : public ::testing::TestWithParam<std::string> {
@@ -146,40 +174,49 @@ TEST_P(ScoreStoreTest, AReopenedStoreHoldsTheSameTables) {
   EXPECT_EQ(table[0].submittedAt, 1765000000);
 }
 
-TEST_P(ScoreStoreTest, ConcurrentSubmissionsNeverOverfillATable) {
+TEST_P(ScoreStoreTest, SimultaneousSubmissionsKeepTheTableRight) {
   // Eight writers, each with a connection of its own as separate servers
-  // would have, race for the same table; each submission tests and writes
-  // in one step, so the table ends with exactly the 50 best. A reader
-  // meanwhile never sees more than 50 entries or entries out of order.
-  std::atomic<bool> writing = true;
-  std::atomic<int> badReads = 0;
-  std::thread reader([&] {
-    while (writing) {
-      const std::vector<ScoreEntry> table = store->Table("tseasy").value_or(std::vector<ScoreEntry>(99));
-      bool sorted = true;
-      for (std::size_t i = 1; i < table.size(); ++i) sorted = sorted && table[i - 1].result >= table[i].result;
-      if (table.size() > static_cast<std::size_t>(ScoreTableSize) || !sorted) ++badReads;
+  // would have, submit to one table at the same moment, round after round.
+  // After every round the table must be what some order of that round
+  // makes of it: never more than 50 entries, one for each stored result
+  // until it is full, every refused result no better than its last.
+  constexpr int Writers = 8;
+  constexpr int Rounds = 25;
+  std::vector<std::unique_ptr<ScoreStore>> stores;
+  for (int writer = 0; writer < Writers; ++writer) stores.push_back(OpenStore());
+  std::vector<std::int64_t> stored;
+  for (int round = 0; round < Rounds; ++round) {
+    SubmitOutcome outcomes[Writers];
+    std::int64_t results[Writers];
+    std::barrier start(Writers);
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < Writers; ++writer) {
+      results[writer] = (round * Writers + writer) * 37 % 113;
+      writers.emplace_back([&, writer] {
+        start.arrive_and_wait();
+        outcomes[writer] = stores[writer]->Submit("tseasy", "RACE", results[writer], round);
+      });
     }
-  });
-  std::vector<std::unique_ptr<ScoreStore>> writerStores;
-  for (int writer = 0; writer < 8; ++writer) writerStores.push_back(OpenStore());
-  std::atomic<int> failures = 0;
-  std::vector<std::thread> writers;
-  for (int writer = 0; writer < 8; ++writer) {
-    writers.emplace_back([&, writer] {
-      for (int i = 0; i < 20; ++i)
-        if (writerStores[writer]->Submit("tseasy", "RACE", writer * 20 + i, 0) == SubmitOutcome::Failed) ++failures;
-    });
+    for (std::thread& writer : writers) writer.join();
+    std::vector<std::int64_t> refused;
+    for (int writer = 0; writer < Writers; ++writer) {
+      ASSERT_NE(outcomes[writer], SubmitOutcome::Failed) << "round " << round;
+      (outcomes[writer] == SubmitOutcome::Stored ? stored : refused).push_back(results[writer]);
+    }
+    const std::vector<std::int64_t> table = Results("tseasy");
+    ASSERT_EQ(table.size(), std::min<std::size_t>(stored.size(), ScoreTableSize)) << "round " << round;
+    ASSERT_EQ(StoredRows(location, "tseasy"), static_cast<std::int64_t>(table.size()))
+        << "round " << round << ": rows beyond the table's 50";
+    ASSERT_TRUE(std::is_sorted(table.rbegin(), table.rend())) << "round " << round;
+    for (std::int64_t result : refused) {
+      ASSERT_EQ(table.size(), static_cast<std::size_t>(ScoreTableSize)) << "refused " << result << " with room left";
+      ASSERT_LE(result, table.back()) << "round " << round;
+    }
   }
-  for (std::thread& writer : writers) writer.join();
-  writing = false;
-  reader.join();
-  EXPECT_EQ(badReads, 0);
-  EXPECT_EQ(failures, 0);
-  const std::vector<std::int64_t> results = Results("tseasy");
-  ASSERT_EQ(results.size(), static_cast<std::size_t>(ScoreTableSize));
-  EXPECT_EQ(results.front(), 159);
-  EXPECT_EQ(results.back(), 110);
+  // The table holds the 50 best of everything stored.
+  std::sort(stored.rbegin(), stored.rend());
+  stored.resize(ScoreTableSize);
+  EXPECT_EQ(Results("tseasy"), stored);
 }
 
 TEST_P(ScoreStoreTest, CopiesWholeTablesInOrderOnlyIntoEmptyTables) {
