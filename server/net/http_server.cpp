@@ -80,6 +80,7 @@ struct Connection {
 
   bool idle = false;
   std::list<int>::iterator idlePosition;
+  std::uint32_t events = 0;  // what epoll waits for on it now
 };
 
 std::string PeerAddress(const sockaddr_storage& address) {
@@ -155,6 +156,14 @@ struct HttpServer::Loop {
     event.events = events;
     event.data.fd = fd;
     epoll_ctl(epoll, operation, fd, &event);
+  }
+
+  // Changes what epoll waits for on a connection, sparing the call when
+  // nothing changes (a kept-alive connection reading request after request).
+  void WatchFor(Connection& connection, std::uint32_t events) {
+    if (connection.events == events) return;
+    connection.events = events;
+    Watch(connection.fd, events, EPOLL_CTL_MOD);
   }
 
   // --- the loop -----------------------------------------------------------
@@ -273,6 +282,7 @@ struct HttpServer::Loop {
     ++perAddress[connection->peer];
     Connection& added = *connection;
     connections.emplace(fd, std::move(connection));
+    added.events = EPOLLIN;
     Watch(fd, EPOLLIN, EPOLL_CTL_ADD);
     AwaitRequest(added);
   }
@@ -335,7 +345,7 @@ struct HttpServer::Loop {
       Close(connection);
       return false;
     }
-    Watch(connection.fd, EPOLLIN, EPOLL_CTL_MOD);
+    WatchFor(connection, EPOLLIN);
     return true;
   }
 
@@ -415,7 +425,7 @@ struct HttpServer::Loop {
       std::optional<HttpReply> reply = handler->Handle(request, info);
       if (!reply) {
         connection.phase = Phase::Waiting;
-        Watch(connection.fd, 0, EPOLL_CTL_MOD);
+        WatchFor(connection, 0);
         return;
       }
       if (!StartReply(connection, std::move(*reply), false)) return;
@@ -465,7 +475,7 @@ struct HttpServer::Loop {
       message.msg_iovlen = static_cast<std::size_t>(count);
       const ssize_t sent = sendmsg(connection.fd, &message, MSG_NOSIGNAL);
       if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-        Watch(connection.fd, EPOLLOUT, EPOLL_CTL_MOD);
+        WatchFor(connection, EPOLLOUT);
         return false;
       }
       if (sent < 0) {
@@ -489,7 +499,7 @@ struct HttpServer::Loop {
     connection.in.clear();
     connection.phase = Phase::Lingering;
     connection.deadline = now + LingerTime;
-    Watch(connection.fd, EPOLLIN, EPOLL_CTL_MOD);
+    WatchFor(connection, EPOLLIN);
   }
 
   void BeginStop() {
