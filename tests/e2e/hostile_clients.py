@@ -18,7 +18,8 @@ connections to be open there) and runs until it is ended with SIGTERM or
 --duration has passed.
 
   hostile_clients.py --port P [--tricklers 40] [--idlers 200] ...
-  hostile_clients.py --port P --probe N   # N asks in a row; prints latencies
+  hostile_clients.py --port P --probe N [--probe-kind ask|submit]
+                                          # N in a row; prints latencies
 """
 import argparse
 import asyncio
@@ -160,15 +161,20 @@ async def hold(args):
 
 
 def probe(args):
-    """Asks in a row, each on a new connection as the game does; prints the
-    latencies in milliseconds and the failures."""
+    """Questions (or submissions) in a row, each on a new connection as the
+    game sends them; prints the latencies in milliseconds and the failures."""
     latencies = []
     failures = 0
-    for _ in range(args.probe):
+    give_up = time.monotonic() + args.probe_time_limit if args.probe_time_limit > 0 else None
+    for i in range(args.probe):
+        if give_up and time.monotonic() > give_up:
+            break
+        target = ASK if args.probe_kind == "ask" else (
+            f"/highscores/rotarix/scoresubmitter.php?name=PROBE&score={i % 1000}&computer=M&gamename=tsaverage")
         started = time.monotonic()
         try:
             with socket.create_connection((args.host, args.port), timeout=args.probe_timeout) as s:
-                s.sendall(f"GET {ASK} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n".encode())
+                s.sendall(f"GET {target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n".encode())
                 reply = b""
                 while True:
                     data = s.recv(65536)
@@ -182,7 +188,7 @@ def probe(args):
         latencies.append((time.monotonic() - started) * 1000)
     latencies.sort()
     p99 = latencies[min(len(latencies) - 1, int(len(latencies) * 0.99))]
-    print(f"asks={len(latencies)} failures={failures} p50_ms={latencies[len(latencies) // 2]:.1f} "
+    print(f"{args.probe_kind}s={len(latencies)} failures={failures} p50_ms={latencies[len(latencies) // 2]:.1f} "
           f"p99_ms={p99:.1f} max_ms={latencies[-1]:.1f}")
 
 
@@ -198,7 +204,9 @@ def main():
     parser.add_argument("--status")
     parser.add_argument("--duration", type=float, default=0)
     parser.add_argument("--probe", type=int, default=0)
+    parser.add_argument("--probe-kind", choices=["ask", "submit"], default="ask")
     parser.add_argument("--probe-timeout", type=float, default=10.0)
+    parser.add_argument("--probe-time-limit", type=float, default=0, help="stop probing after this many seconds")
     args = parser.parse_args()
     if args.probe:
         probe(args)
