@@ -308,7 +308,7 @@ struct HttpServer::Loop {
     // Read what the client may already have sent, so the reply is not lost
     // to a reset; then answer and close without waiting.
     char scratch[4096];
-    while (recv(fd, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
+    for (int reads = 0; reads < 16 && recv(fd, scratch, sizeof scratch, MSG_DONTWAIT) > 0; ++reads) {
     }
     [[maybe_unused]] const ssize_t sent = send(fd, BusyReply, std::strlen(BusyReply), MSG_NOSIGNAL | MSG_DONTWAIT);
     close(fd);
