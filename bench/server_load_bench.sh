@@ -164,45 +164,65 @@ start_hostile() {
     echo "note: not every hostile connection was open: $(cat "$work/hostile-$port.status" 2>/dev/null)"
 }
 
-printf "%-9s %-8s %5s %9s %9s %8s %9s %9s %8s\n" target load conns "asks/s" "ask p99" "cpu/ask" \
-  "pages/s" "page p99" "cpu/page"
-report() {  # <target> <load> <port>
-  local connections
-  for connections in 1 16 64 256; do
-    read -r ask_rps ask_p99 ask_cpu ask_errors <<<"$(measure "$3" "$ASK" "$connections")"
-    read -r page_rps page_p99 page_cpu page_errors <<<"$(measure "$3" "$PAGE" "$connections")"
-    printf "%-9s %-8s %5d %9s %7sms %6sus %9s %7sms %6sus%s\n" "$1" "$2" "$connections" "$ask_rps" "$ask_p99" \
-      "$ask_cpu" "$page_rps" "$page_p99" "$page_cpu" "$([ "$ask_errors$page_errors" = "--" ] || echo "  (errors)")"
-    echo "RESULT target=$1 load=$2 connections=$connections asks_per_second=$ask_rps ask_p99_ms=$ask_p99" \
-      "ask_cpu_us=$ask_cpu pages_per_second=$page_rps page_p99_ms=$page_p99 page_cpu_us=$page_cpu" >>"$work/results.txt"
-  done
-}
-
+# Every target runs from the start; each row is measured on all of them in
+# turn, so a change in what else the machine does hits them alike.
+names=()
+ports=()
+served=()
 for target in "${targets[@]}"; do
-  name=${target%%:*}
   program=${target#*:}
   [ -x "$program" ] || { echo "no program $program" >&2; exit 1; }
   port=$(free_port)
-  start_server "$program" "$port" "$work/$name.db"
+  start_server "$program" "$port" "$work/${target%%:*}.db"
   fill_tables "http://127.0.0.1:$port"
   [ -f "$work/page.html" ] || curl -s --max-time 5 "http://127.0.0.1:$port$PAGE" >"$work/page.html"
-  report "$name" quiet "$port"
-  start_hostile "$port"
-  report "$name" hostile "$port"
-  for kind in ask submit; do
-    echo "$name, one $kind at a time on new connections, hostile load:" \
-      "$(taskset -c 1 python3 "$hostile" --port "$port" --probe 200 --probe-kind "$kind" \
-      --probe-timeout 5 --probe-time-limit 20)"
-  done
-  kill "$HOSTILE_PID" "${pids[@]}" 2>/dev/null
-  pids=()
+  names+=("${target%%:*}")
+  ports+=("$port")
+  served+=("$SERVED_PID")
 done
-
 port=$(free_port)
 start_nginx "$port"
-report nginx quiet "$port"
-start_hostile "$port"
-report nginx hostile "$port"
+names+=(nginx)
+ports+=("$port")
+served+=("$SERVED_PID")
+
+printf "%-9s %-8s %5s %9s %9s %8s %9s %9s %8s\n" target load conns "asks/s" "ask p99" "cpu/ask" \
+  "pages/s" "page p99" "cpu/page"
+for load in quiet hostile; do
+  hostile_pids=()
+  if [ "$load" = hostile ]; then
+    for port in "${ports[@]}"; do
+      start_hostile "$port"
+      hostile_pids+=("$HOSTILE_PID")
+    done
+  fi
+  for connections in 1 16 64 256; do
+    for i in "${!names[@]}"; do
+      SERVED_PID=${served[i]}
+      read -r ask_rps ask_p99 ask_cpu ask_errors <<<"$(measure "${ports[i]}" "$ASK" "$connections")"
+      read -r page_rps page_p99 page_cpu page_errors <<<"$(measure "${ports[i]}" "$PAGE" "$connections")"
+      printf "%-9s %-8s %5d %9s %7sms %6sus %9s %7sms %6sus%s\n" "${names[i]}" "$load" "$connections" \
+        "$ask_rps" "$ask_p99" "$ask_cpu" "$page_rps" "$page_p99" "$page_cpu" \
+        "$([ "$ask_errors$page_errors" = "--" ] || echo "  (errors)")"
+      echo "RESULT target=${names[i]} load=$load connections=$connections asks_per_second=$ask_rps" \
+        "ask_p99_ms=$ask_p99 ask_cpu_us=$ask_cpu pages_per_second=$page_rps page_p99_ms=$page_p99" \
+        "page_cpu_us=$page_cpu" >>"$work/results.txt"
+    done
+  done
+  if [ "$load" = hostile ]; then
+    # One question or submission at a time on a new connection, as the
+    # game sends them (not nginx: it has no tables).
+    for i in "${!names[@]}"; do
+      [ "${names[i]}" = nginx ] && continue
+      for kind in ask submit; do
+        echo "${names[i]}, one $kind at a time on new connections, hostile load:" \
+          "$(taskset -c 1 python3 "$hostile" --port "${ports[i]}" --probe 200 --probe-kind "$kind" \
+          --probe-timeout 5 --probe-time-limit 20)"
+      done
+    done
+    kill "${hostile_pids[@]}" 2>/dev/null
+  fi
+done
 echo "page: $(wc -c <"$work/page.html") bytes; cores: servers on 0, wrk and hostile clients on 1;" \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 cat "$work/results.txt"
