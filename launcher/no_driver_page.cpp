@@ -1,6 +1,7 @@
 #include "launcher/no_driver_page.h"
 
 #include "common/build_settings.h"
+#include "common/local_score_server.h"
 #include "platform/kit.h"
 
 namespace {
@@ -37,6 +38,8 @@ bool ShowNoDriverPage(KDisplay& display) {
     while (!KControls::MouseDown() && !display.IsClosed()) display.PumpMessages();
   }
   if (!OnDownloadButton(KControls::MouseX(), KControls::MouseY())) return false;
+  // The bundled score server also serves the driver page.
+  EnsureLocalScoreServer(DriverPageHost);
   KFiles::Open(DriverPageAddress().c_str(), true);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/kit_internal.h"
+#include "platform/window_identity.h"
 #include "platform/letterbox.h"
 #include "platform/renderer_check.h"
 
@@ -293,6 +294,7 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
     std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());
     return false;
   }
+  kit::SetApplicationIcon(impl_->window);
   impl_->context = SDL_GL_CreateContext(impl_->window);
   if (!impl_->context) {
     std::fprintf(stderr, "OpenGL: %s\n", SDL_GetError());

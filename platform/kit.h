@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Key ids of the kit.
 namespace KeyId {
@@ -172,6 +173,19 @@ class KFiles {
   // A modal message box with an OK button (printed to stderr when no window
   // system is there).
   static void MessageBox(const char* caption, const char* text);
+  // Starts a program (absolute path, no shell, no search along PATH) with
+  // these arguments, detached from this one so that it outlives it: in a
+  // session of its own without a terminal, its working folder "/", its
+  // standard input and output on /dev/null and no other descriptor of ours.
+  // False when it could not be started (missing, not executable).
+  static bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
+};
+
+class KNet {
+ public:
+  // Whether something accepts a TCP connection on host:port within
+  // timeoutMs. Nothing is sent; the connection is closed at once.
+  static bool Answers(const std::string& host, int port, uint32_t timeoutMs);
 };
 
 class KWeb {

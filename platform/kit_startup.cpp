@@ -5,6 +5,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/exe_path.h"
 #include "platform/kit_internal.h"
+#include "platform/window_identity.h"
 
 namespace kit {
 
@@ -41,6 +42,7 @@ void KitStartUp() {
 
   // Each part may be missing on its own: without a display the window cannot
   // be made (Create says so), without a sound device the game runs silent.
+  kit::NameWindowClass();
   if (SDL_Init(SDL_INIT_EVENTS) != 0)
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
   state.videoUp = state.videoUp || StartVideo();

@@ -13,10 +13,12 @@ packages=(
   libsqlite3-dev libpq-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick wrk curl python3
+  xvfb xauth xdotool x11-apps x11-utils imagemagick wrk curl python3
   # the score server's tests: a throwaway PostgreSQL cluster, nginx in
   # front of it with a test certificate, and systemd-analyze for its unit
   postgresql nginx-light openssl systemd
+  # the Debian package: building it and checking it
+  dpkg-dev file lintian desktop-file-utils appstream
   # opening the scores page in the browser
   xdg-utils
 )

@@ -11,5 +11,8 @@ export SDL_AUDIODRIVER=dummy
 # Mesa and SDL keep a few allocations for the life of the process.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cd build-tests
+# The programs keep choices and local scores in the player's folders; tests
+# get folders of their own, never the real ones of whoever runs them.
+export XDG_CONFIG_HOME="$PWD/test-home/config" XDG_DATA_HOME="$PWD/test-home/data"
 xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' \
   ctest --output-on-failure --timeout 600 "$@"

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/database_lock.h"
+#include "server/idle_exit.h"
 #include "server/net/http_server.h"
 #include "server/rate_limiter.h"
 #include "server/request_log.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr std::chrono::seconds SnapshotAge{1};
 // Descriptors kept for everything but client connections.
 constexpr int SpareDescriptors = 64;
+// Another server already serves the (SQLite) database.
+constexpr int ExitDatabaseInUse = 3;
 
 // SIGINT and SIGTERM are taken by one waiting thread (not a handler), which
 // may then stop the server safely.
@@ -86,12 +90,35 @@ ServerLimits LimitsFrom(const ServerOptions& options, RequestLog& log) {
   return limits;
 }
 
+// An SQLite file is served by one server at a time: two would each judge
+// results against their own view of a table. A PostgreSQL database is meant
+// for several servers and keeps its tables right by its transactions, so it
+// takes no lock. 0 when the server may go on (lock set for a file), else the
+// exit code.
+int LockSqliteDatabase(const std::string& program, const std::string& database,
+                       std::unique_ptr<DatabaseLock>& lock) {
+  if (IsPostgresLocation(database)) return 0;
+  DatabaseLock::Outcome outcome = DatabaseLock::Outcome::Failed;
+  std::string error;
+  lock = DatabaseLock::Take(database, outcome, error);
+  if (lock) return 0;
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+  return outcome == DatabaseLock::Outcome::HeldByAnother ? ExitDatabaseInUse : 1;
+}
+
 // Waits for a stop signal and stops the server; also ends when the server
-// has ended by itself. Timed stops belong here too: it looks every second.
-void WatchForStop(HttpServer& server, const sigset_t& signals, const std::atomic<bool>& serving) {
+// has ended by itself. It looks every second, which is also when it ends a
+// server that has had no request for idleLimit (zero: never).
+void WatchForStop(HttpServer& server, const sigset_t& signals, const std::atomic<bool>& serving,
+                  std::chrono::seconds idleLimit, RequestLog& log) {
   const timespec second{1, 0};
   while (serving) {
     if (sigtimedwait(&signals, nullptr, &second) > 0) {
+      server.RequestStop();
+      return;
+    }
+    if (IdleTooLong(server.LastRequestAt(), HttpServer::Clock::now(), idleLimit)) {
+      log.Note("no request for " + std::to_string(idleLimit.count()) + " s: ending");
       server.RequestStop();
       return;
     }
@@ -112,6 +139,10 @@ int main(int argc, char** argv) {
     std::fputs(ServerUsage(program).c_str(), stdout);
     return 0;
   }
+
+  // Before the database is opened: a second server must not touch it.
+  std::unique_ptr<DatabaseLock> lock;
+  if (const int refused = LockSqliteDatabase(program, options.database, lock); refused != 0) return refused;
 
   std::unique_ptr<ScoreStore> store = OpenScoreStore(options.database, error);
   if (!store) {
@@ -141,7 +172,8 @@ int main(int argc, char** argv) {
   ScoreRoutes routes(cache, worker, limiter);
 
   std::atomic<bool> serving = true;
-  std::thread watcher([&] { WatchForStop(server, stopSignals, serving); });
+  std::thread watcher(
+      [&] { WatchForStop(server, stopSignals, serving, std::chrono::seconds(options.idleExitSeconds), log); });
   std::printf("listening on %s:%d\n", options.listenAddress.c_str(), server.Port());
   std::fflush(stdout);
   server.Run(routes);

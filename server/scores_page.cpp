@@ -100,10 +100,16 @@ std::string FormatResult(ResultKind kind, std::int64_t result) {
                   static_cast<long long>(result % 60));
     return text;
   }
-  std::string digits = std::to_string(result);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0 && digits[at - 1] != '-'; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return digits;
+  // Built forwards: inserting into the string trips a false -Wrestrict of
+  // GCC 12 in optimised builds.
+  const std::string digits = std::to_string(result);
+  const std::size_t first = digits[0] == '-' ? 1 : 0;
+  std::string grouped = digits.substr(0, first);
+  for (std::size_t i = first; i < digits.size(); ++i) {
+    if (i > first && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 std::string FormatDate(std::int64_t secondsSince1970) {

@@ -11,6 +11,10 @@ struct NumberOption {
   int highest;
 };
 
+// A week at most for --idle-exit: long enough for any use, small enough for
+// any clock arithmetic.
+constexpr int MaxIdleExitSeconds = 7 * 24 * 3600;
+
 constexpr NumberOption NumberOptions[] = {
     {"--port", &ServerOptions::port, 0, 65535},
     {"--submissions-per-minute", &ServerOptions::submissionsPerMinute, 0, 1000000},
@@ -18,6 +22,7 @@ constexpr NumberOption NumberOptions[] = {
     {"--connections-per-address", &ServerOptions::connectionsPerAddress, 0, 1000000},
     {"--request-timeout", &ServerOptions::requestTimeoutSeconds, 1, 3600},
     {"--idle-timeout", &ServerOptions::idleTimeoutSeconds, 1, 3600},
+    {"--idle-exit", &ServerOptions::idleExitSeconds, 0, MaxIdleExitSeconds},
 };
 
 struct TextOption {
@@ -120,6 +125,9 @@ Options:
                    time for a whole request head to arrive (default 10)
   --idle-timeout SECONDS
                    time a connection may wait with no request (default 5)
+  --idle-exit SECONDS
+                   end cleanly after that many seconds without a request
+                   (default 0: never)
   --import-from FILE|URL
                    copy that database's tables into the empty tables of
                    --db, then end (to move from SQLite to PostgreSQL)
@@ -128,6 +136,10 @@ Options:
   --help           show this text
 
 The server prints "listening on ADDR:PORT" once it accepts requests, logs to
-standard error and ends cleanly on SIGINT or SIGTERM.
+standard error and ends cleanly on SIGINT or SIGTERM. Only one server at a
+time serves an SQLite database: a second one on the same file ends at once
+with exit code 3.
+Exit codes: 0 ended cleanly, 1 cannot open the database or listen, 2 bad
+options, 3 the database is served by another server.
 )";
 }

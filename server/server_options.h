@@ -16,6 +16,7 @@ struct ServerOptions {
   int connectionsPerAddress = 32;  // 0 turns the limit off
   int requestTimeoutSeconds = 10;  // for a whole request head
   int idleTimeoutSeconds = 5;      // for a connection with no request under way
+  int idleExitSeconds = 0;         // end the server after this long without a request; 0 never
   TrustedProxies trustedProxies;   // whose X-Forwarded-For is believed
   std::string importFrom;          // copy this database into `database`, then end
   bool logRequests = false;        // a log line for every request, not only submissions and errors

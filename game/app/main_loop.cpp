@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/build_settings.h"
+#include "common/local_score_server.h"
 #include "game/app/assets.h"
 #include "game/app/game_state.h"
 #include "game/app/screen_flow.h"
@@ -108,7 +109,12 @@ void ShutDownGame() {
     game.display->Quit();
     game.display.reset();
   }
-  if (game.OpenScoresPageOnExit) KFiles::Open(ScoresPageAddress().c_str(), true);
+  if (game.OpenScoresPageOnExit) {
+    // The page is read after the game has ended: a server started here
+    // outlives the game.
+    EnsureLocalScoreServer(ScoreServiceHost);
+    KFiles::Open(ScoresPageAddress().c_str(), true);
+  }
   KitShutDown();
 }
 

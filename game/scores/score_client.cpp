@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/build_settings.h"
+#include "common/local_score_server.h"
 #include "game/app/game_state.h"
 #include "game/scores/score_requests.h"
 #include "platform/kit.h"
@@ -82,6 +83,7 @@ bool IsHighScore(const char* gameName) {
   const GameSession& session = Game().session;
   if (!ModeHasScoreTable(session.mode)) return false;
   const std::string url = HighScoreQueryUrl(gameName, ResultOf(session));
+  EnsureLocalScoreServer(ScoreServiceHost);
   KWeb web;
   return ReplySaysYes(web.Fetch(url.c_str(), false));
 }
@@ -90,6 +92,8 @@ void SubmitScore(const char* name, const char* gameName) {
   const GameSession& session = Game().session;
   if (!ModeHasScoreTable(session.mode)) return;
   const std::string url = SubmissionUrl(NameToSend(name ? name : "").c_str(), ResultOf(session), gameName);
+  // Again: a started server may have ended while the player typed for long.
+  EnsureLocalScoreServer(ScoreServiceHost);
   KWeb web;
   web.Fetch(url.c_str(), false);  // the outcome of a submission is not looked at
 }

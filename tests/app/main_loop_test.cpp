@@ -210,6 +210,7 @@ TEST_F(AppTest, OnlyTheScoresChoiceOpensThePageAfterTheWindowHasGone) {
     SCOPED_TRACE(c.name);
     FakeKit::Reset();
     FakeKit::SetInstallDir(StubInstallDir());
+    FakeKit::SetAnswering("127.0.0.1:8480", true);
     ResetGameState();
     StartOnMainMenu();
     FakeKit::SetMouse(c.x, c.y, !c.escape);
@@ -221,6 +222,13 @@ TEST_F(AppTest, OnlyTheScoresChoiceOpensThePageAfterTheWindowHasGone) {
     EXPECT_EQ(Game().display, nullptr);
     const Strings expected = c.opensPage ? Strings{ScoresPageAddress()} : Strings{};
     EXPECT_EQ(FakeKit::GetLog().opened, expected);
+    // A local score server is made sure of (here: found running) before the
+    // page opens, and only then.
+    const Strings outside = c.opensPage ? Strings{"probe 127.0.0.1:8480", "open " + ScoresPageAddress()}
+                                        : Strings{};
+    if (std::string(ScoreServiceHost) == "127.0.0.1:8480") {
+      EXPECT_EQ(FakeKit::GetLog().outsideCalls, outside);
+    }
     ExpectEverythingReleased();
   EXPECT_EQ(FakeKit::GetLog().shutDowns, 1);
   }

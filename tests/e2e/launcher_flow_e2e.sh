@@ -17,36 +17,6 @@ GAME_TITLE='^ROTARIX - a puzzle game'
 LAUNCHER_PID=""
 LAUNCHER_WID=""
 
-# Stands in for the browser: records the address it was given.
-fake_browser() {
-  local dir="$E2E_TMP/bin"
-  mkdir -p "$dir"
-  cat >"$dir/xdg-open" <<STUB
-#!/bin/sh
-echo "\$*" >>"$E2E_TMP/browser.log"
-STUB
-  chmod +x "$dir/xdg-open"
-  export PATH="$dir:$PATH"
-}
-
-# window_of_size <pid> <width> <height> [seconds=60]: prints the id of the
-# process's visible window of that size once there is one.
-window_of_size() {
-  local pid=$1 size="$2 $3" deadline=$((SECONDS + ${4:-60})) wid geometry
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    for wid in $(timeout 5 xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      geometry=$(e2e_window_geometry "$wid") || continue
-      if [ "$(cut -d' ' -f3,4 <<<"$geometry")" = "$size" ]; then
-        echo "$wid"
-        return 0
-      fi
-    done
-    e2e_running "$pid" || return 1
-    sleep 0.2
-  done
-  return 1
-}
-
 # shows <shot name> <wid> [x y picture px py]...: a screenshot of the window in
 # which each logical point (x, y) shows pixel (px, py) of gfx/<picture>.
 shows() {
@@ -63,7 +33,7 @@ start_at_no_driver_page() {
   e2e_start "$INSTALL/launcher"
   LAUNCHER_PID=$E2E_PID
   local probe
-  probe=$(window_of_size "$LAUNCHER_PID" 640 480) ||
+  probe=$(e2e_window_of_size "$LAUNCHER_PID" 640 480) ||
     e2e_fail "no 640 x 480 probe window: $(e2e_output "$INSTALL/launcher")"
   E2E_LOGICAL_W=640 E2E_LOGICAL_H=480
   e2e_within 30 shows "$1" "$probe" "${PAGE_POINTS[@]}" || e2e_fail "the no-driver page did not show"
@@ -73,7 +43,7 @@ start_at_no_driver_page() {
 # A click on the page's other button goes on to the launcher window; sets LAUNCHER_WID.
 go_on_to_launcher() {
   e2e_click "$PROBE_WID" 400 420 || e2e_fail "cannot click the page"
-  LAUNCHER_WID=$(window_of_size "$LAUNCHER_PID" 320 240) ||
+  LAUNCHER_WID=$(e2e_window_of_size "$LAUNCHER_PID" 320 240) ||
     e2e_fail "no 320 x 240 launcher window after the page: $(e2e_output "$INSTALL/launcher")"
   E2E_LOGICAL_W=320 E2E_LOGICAL_H=240
 }
@@ -83,7 +53,7 @@ go_on_to_launcher() {
 LAUNCHER_POINTS=(100 40 blauncher.jpg 100 40 300 20 blauncher.jpg 300 20
   167 159 bbutyes.tga 10 10 27 159 blauncher.jpg 27 159)
 
-fake_browser
+e2e_fake_browser
 
 # 0. Without a display there is no window: the launcher ends with 0 at once.
 INSTALL=$(e2e_make_install_dir)

@@ -185,6 +185,24 @@ e2e_wait_window() {
   echo "$wid"
 }
 
+# e2e_window_of_size <pid> <width> <height> [seconds=60]: prints the id of
+# the process's visible window of that size once there is one.
+e2e_window_of_size() {
+  local pid=$1 size="$2 $3" deadline=$((SECONDS + ${4:-60})) wid geometry
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for wid in $(timeout 5 xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      geometry=$(e2e_window_geometry "$wid") || continue
+      if [ "$(cut -d' ' -f3,4 <<<"$geometry")" = "$size" ]; then
+        echo "$wid"
+        return 0
+      fi
+    done
+    e2e_running "$pid" || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
 # e2e_wait_window_name <title pattern> [seconds=30]: the same by window title.
 e2e_wait_window_name() {
   local name=$1 seconds=${2:-30} wid
@@ -410,6 +428,19 @@ e2e_within() {
     sleep 0.2
   done
   "$@"
+}
+
+# e2e_fake_browser: puts a stand-in for the desktop's opener first on PATH;
+# it records each address it is given, one a line, in $E2E_TMP/browser.log.
+e2e_fake_browser() {
+  local dir="$E2E_TMP/bin"
+  mkdir -p "$dir"
+  cat >"$dir/xdg-open" <<STUB
+#!/bin/sh
+echo "\$*" >>"$E2E_TMP/browser.log"
+STUB
+  chmod +x "$dir/xdg-open"
+  export PATH="$dir:$PATH"
 }
 
 # e2e_free_port: prints a TCP port on 127.0.0.1 that nothing listens on now.

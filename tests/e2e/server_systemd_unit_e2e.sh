@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
 # The score server's systemd unit, as the build configures it for
-# installation, passes `systemd-analyze verify` (with its ExecStart pointed
-# at the built program, which verify requires to exist), and its hardening
-# keeps the service's exposure low. Skipped (exit code 77) where the
-# systemd tools are not installed.
+# installation: `cmake --install` puts it in lib/systemd/system with its
+# ExecStart naming the program where it is installed; it passes
+# `systemd-analyze verify` (with its ExecStart pointed at the built program,
+# which verify requires to exist), and its hardening keeps the service's
+# exposure low. Skipped (exit code 77) where the systemd tools are not
+# installed.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+
+# The two components a host installs, into a scratch root.
+STAGE="$E2E_TMP/stage"
+for component in score-server score-service; do
+  DESTDIR="$STAGE" cmake --install "$E2E_BUILD" --component "$component" >>"$E2E_TMP/install.log" 2>&1 ||
+    e2e_fail "cmake --install --component $component: $(cat "$E2E_TMP/install.log")"
+done
+installed_unit=$(find "$STAGE" -path "*/lib/systemd/system/rotarix-score-server.service")
+[ -n "$installed_unit" ] || e2e_fail "no unit installed: $(cd "$STAGE" && find . -type f)"
+exec_path=$(sed -n 's/^ExecStart=\([^ ]*\) .*/\1/p' "$installed_unit")
+[ -x "$STAGE$exec_path" ] || e2e_fail "the unit starts $exec_path, but the program went elsewhere: $(cd "$STAGE" && find . -type f)"
+e2e_log "cmake --install put the unit at ${installed_unit#"$STAGE"}, starting $exec_path"
 
 if ! command -v systemd-analyze >/dev/null; then
   echo "SKIPPED: systemd-analyze is not installed: the unit was not verified"

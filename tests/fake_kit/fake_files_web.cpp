@@ -19,7 +19,24 @@ std::string KFiles::ExePath(const char* name) {
 
 bool KFiles::Open(const char* target, bool) {
   Get().log.opened.push_back(target ? target : "");
+  Get().log.outsideCalls.push_back("open " + Get().log.opened.back());
   return !Get().openFails;
+}
+
+bool KFiles::StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
+  FakeKit::detail::State& s = Get();
+  if (s.startDetachedFails) return false;
+  s.log.detachedStarts.push_back({program, arguments});
+  s.log.outsideCalls.push_back("start " + program);
+  if (!s.answerOnceStarted.empty()) s.answering.insert(s.answerOnceStarted);
+  return true;
+}
+
+bool KNet::Answers(const std::string& host, int port, uint32_t) {
+  const std::string address = host + ":" + std::to_string(port);
+  Get().log.probes.push_back(address);
+  Get().log.outsideCalls.push_back("probe " + address);
+  return Get().answering.count(address) > 0;
 }
 
 void KFiles::MessageBox(const char* caption, const char* text) {
@@ -35,6 +52,7 @@ const char* KWeb::Fetch(const char* url, bool) {
   const std::string address = url;
   FakeKit::detail::State& s = Get();
   s.log.fetchedUrls.push_back(address);
+  s.log.outsideCalls.push_back("fetch " + address);
   std::optional<std::string> reply;
   if (auto entry = s.fetchReplies.find(address); entry != s.fetchReplies.end()) {
     reply = entry->second;

@@ -161,6 +161,15 @@ void FailLoad(const std::string& fileSuffix) { Get().failingLoads.push_back(file
 void SetHardwareAccelerated(bool accelerated) { Get().hardwareAccelerated = accelerated; }
 void FailDisplayCreate(bool fail) { Get().displayCreateFails = fail; }
 void FailOpen(bool fail) { Get().openFails = fail; }
+void FailStartDetached(bool fail) { Get().startDetachedFails = fail; }
+void SetAnswering(const std::string& hostPort, bool answers) {
+  if (answers) {
+    Get().answering.insert(hostPort);
+  } else {
+    Get().answering.erase(hostPort);
+  }
+}
+void AnswerOnceStarted(const std::string& hostPort) { Get().answerOnceStarted = hostPort; }
 const DisplayInfo& LastDisplay() { return Get().display; }
 bool LastDisplayWindowed() { return Get().display.windowed; }
 

@@ -53,6 +53,12 @@ struct InputState {
 
 inline constexpr size_t MaxFramesKept = 200;
 
+// A program started with KFiles::StartDetached.
+struct DetachedStart {
+  std::string program;
+  std::vector<std::string> arguments;
+};
+
 struct Log {
   // Draws since the last Flip. Like the screen, the log has nothing for a
   // picture that is not loaded, nor for DrawRegionFx with zoom 0 or alpha <= 0.
@@ -70,6 +76,12 @@ struct Log {
   std::vector<std::pair<std::string, std::string>> messageBoxes;  // caption, text
   std::vector<std::string> opened;          // KFiles::Open targets
   std::vector<std::string> fetchedUrls;     // KWeb::Fetch urls, in order
+  std::vector<DetachedStart> detachedStarts;  // KFiles::StartDetached that succeeded
+  std::vector<std::string> probes;          // "host:port" asked of KNet::Answers, in order
+  // Every kit call above that reaches out (Open, Fetch, StartDetached,
+  // Answers) in order, as "open URL", "fetch URL", "start PROGRAM",
+  // "probe HOST:PORT", so tests can check what came before what.
+  std::vector<std::string> outsideCalls;
   int flips = 0;
   int pumps = 0;  // PumpMessages, KClock::Wait with pump and WaitKeyReleased rounds
   int musicVolume = 100, effectsVolume = 100;  // last global volumes
@@ -153,6 +165,14 @@ void SetHardwareAccelerated(bool accelerated);
 void FailDisplayCreate(bool fail);
 // Makes KFiles::Open report that the target could not be started.
 void FailOpen(bool fail);
+// Local services: whether KNet::Answers finds "host:port" answering
+// (default: nothing answers).
+void SetAnswering(const std::string& hostPort, bool answers);
+// A successful KFiles::StartDetached makes "host:port" answer, as a started
+// server does once it listens.
+void AnswerOnceStarted(const std::string& hostPort);
+// Makes KFiles::StartDetached fail, as for a missing program.
+void FailStartDetached(bool fail);
 // The last successful KDisplay::Create.
 const DisplayInfo& LastDisplay();
 bool LastDisplayWindowed();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "tests/fake_kit/fake_kit.h"
@@ -31,6 +32,9 @@ struct State {
   bool hardwareAccelerated = true;
   bool displayCreateFails = false;
   bool openFails = false;
+  bool startDetachedFails = false;
+  std::set<std::string> answering;
+  std::string answerOnceStarted;
   Transform boardTransform;
   std::map<std::string, std::optional<std::string>> fetchReplies;
   std::optional<std::optional<std::string>> defaultFetchReply;

@@ -113,6 +113,7 @@ class NoDriverPage : public LauncherTest, public testing::WithParamInterface<Pag
 TEST_P(NoDriverPage, DownloadButtonEndsTheLauncherElsewhereGoesOn) {
   const PagePress press = GetParam();
   FakeKit::SetHardwareAccelerated(false);
+  FakeKit::AnswerOnceStarted("127.0.0.1:8480");
   FakeKit::InputState waiting;
   waiting.mouseX = press.x;
   waiting.mouseY = press.y;
@@ -149,6 +150,14 @@ TEST_P(NoDriverPage, DownloadButtonEndsTheLauncherElsewhereGoesOn) {
     EXPECT_FALSE(goesOn);
     EXPECT_EQ(log.opened,
               Strings{"http://" + std::string(DriverPageHost) + "/download.php?name=nodriver"});
+    // The bundled server, which serves the page, is started first when
+    // nothing answers on its loopback address.
+    if (std::string(DriverPageHost) == "127.0.0.1:8480") {
+      EXPECT_EQ(log.outsideCalls,
+                (Strings{"probe 127.0.0.1:8480", "start " + FakeKit::InstallPath("rotarix-score-server"),
+                         "probe 127.0.0.1:8480",
+                         "open http://127.0.0.1:8480/download.php?name=nodriver"}));
+    }
     EXPECT_EQ(FakeKit::LastDisplay().width, 640);
     EXPECT_EQ(FakeKit::LastDisplay().height, 480);
     EndLauncherDuringStartUp(state);

@@ -123,6 +123,27 @@ TEST_F(ScoreClientTest, ThePuzzleModeNeverReachesTheService) {
   EXPECT_FALSE(ScoreClient::IsHighScore("taeasy"));
   ScoreClient::SubmitScore("ANN", "taeasy");
   EXPECT_TRUE(Fetched().empty());
+  EXPECT_TRUE(FakeKit::GetLog().outsideCalls.empty()) << "no server started or asked for";
+}
+
+// On a loopback host (the default build) a score server that is not running
+// is started before each request, so that both reach it.
+TEST_F(ScoreClientTest, TheLocalServerIsStartedBeforeEachRequestWhenNothingAnswers) {
+  if (std::string(ScoreServiceHost) != "127.0.0.1:8480") GTEST_SKIP() << "a build for another host";
+  Session(GameMode::TimeAttack, Difficulty::Easy, 300, 0);
+  FakeKit::AnswerOnceStarted("127.0.0.1:8480");
+  FakeKit::SetDefaultFetchReply("yes");
+  ASSERT_TRUE(ScoreClient::IsHighScore("taeasy"));
+  // The server ended in between (its idle time passed while the name was typed).
+  FakeKit::SetAnswering("127.0.0.1:8480", false);
+  ScoreClient::SubmitScore("ANN", "taeasy");
+  const std::string server = FakeKit::InstallPath("rotarix-score-server");
+  EXPECT_EQ(FakeKit::GetLog().outsideCalls,
+            (std::vector<std::string>{
+                "probe 127.0.0.1:8480", "start " + server, "probe 127.0.0.1:8480",
+                "fetch " + Service() + "ishighscore.php?gamename=taeasy&submtdscore=300",
+                "probe 127.0.0.1:8480", "start " + server, "probe 127.0.0.1:8480",
+                "fetch " + Service() + "scoresubmitter.php?name=ANN&score=300&computer=M&gamename=taeasy"}));
 }
 
 TEST(ScoreQueryValues, TypedTextCannotChangeWhatTheRequestAsks) {

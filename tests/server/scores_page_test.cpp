@@ -48,7 +48,9 @@ TEST(ScoresPage, FormatsResultsAsPlayersReadThem) {
   const Case cases[] = {{ResultKind::SecondsLeft, 0, "0:00"},     {ResultKind::SecondsLeft, 415, "6:55"},
                         {ResultKind::SecondsLeft, 600, "10:00"},  {ResultKind::SecondsLeft, 32767, "546:07"},
                         {ResultKind::Points, 0, "0"},             {ResultKind::Points, 570, "570"},
-                        {ResultKind::Points, 1000, "1,000"},      {ResultKind::Points, 327670, "327,670"}};
+                        {ResultKind::Points, 1000, "1,000"},      {ResultKind::Points, 327670, "327,670"},
+                        {ResultKind::Points, 999, "999"},         {ResultKind::Points, 1234567, "1,234,567"},
+                        {ResultKind::Points, -100, "-100"},       {ResultKind::Points, -1234, "-1,234"}};
   for (const Case& c : cases) EXPECT_EQ(FormatResult(c.kind, c.result), c.shown) << c.result;
 }
 

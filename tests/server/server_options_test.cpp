@@ -16,6 +16,7 @@ TEST(ServerOptions, DefaultsMatchTheGamesBuiltInHost) {
   EXPECT_EQ(options.connectionsPerAddress, 32);
   EXPECT_EQ(options.requestTimeoutSeconds, 10);
   EXPECT_EQ(options.idleTimeoutSeconds, 5);
+  EXPECT_EQ(options.idleExitSeconds, 0);
   EXPECT_TRUE(options.trustedProxies.Empty());
   EXPECT_TRUE(options.importFrom.empty());
   EXPECT_FALSE(options.logRequests);
@@ -29,8 +30,8 @@ TEST(ServerOptions, ReadsEveryOption) {
                   {"--listen", "0.0.0.0", "--port", "9000", "--db", "postgresql://rotarix@db/scores",
                    "--submissions-per-minute", "0", "--help", "--max-connections", "200",
                    "--connections-per-address", "0", "--request-timeout", "3", "--idle-timeout", "2",
-                   "--trusted-proxy", "127.0.0.1", "--trusted-proxy", "10.0.0.0/8", "--import-from", "old.db",
-                   "--log-requests"},
+                   "--idle-exit", "600", "--trusted-proxy", "127.0.0.1", "--trusted-proxy", "10.0.0.0/8",
+                   "--import-from", "old.db", "--log-requests"},
                   options, error))
       << error;
   EXPECT_EQ(options.listenAddress, "0.0.0.0");
@@ -41,6 +42,7 @@ TEST(ServerOptions, ReadsEveryOption) {
   EXPECT_EQ(options.connectionsPerAddress, 0);
   EXPECT_EQ(options.requestTimeoutSeconds, 3);
   EXPECT_EQ(options.idleTimeoutSeconds, 2);
+  EXPECT_EQ(options.idleExitSeconds, 600);
   EXPECT_TRUE(options.trustedProxies.Contains("127.0.0.1"));
   EXPECT_TRUE(options.trustedProxies.Contains("10.20.30.40"));
   EXPECT_FALSE(options.trustedProxies.Contains("192.0.2.1"));
@@ -55,13 +57,21 @@ TEST(ServerOptions, RefusesBadArgumentsWithAReason) {
       {"--db"},            {"--db", ""},        {"--verbose"},      {"8480"},          {"--listen"},
       {"--submissions-per-minute", "many"}, {"--max-connections", "0"}, {"--request-timeout", "0"},
       {"--idle-timeout", "1.5"}, {"--trusted-proxy", "proxy.example.org"}, {"--trusted-proxy"},
-      {"--import-from"},   {"--log-requests", "--bogus"}};
+      {"--import-from"},   {"--log-requests", "--bogus"}, {"--idle-exit"}, {"--idle-exit", "-5"},
+      {"--idle-exit", "10m"},  {"--idle-exit", "604801"}};
   for (const auto& arguments : bad) {
     ServerOptions options;
     std::string error;
     EXPECT_FALSE(ParseServerOptions(arguments, options, error)) << arguments.front();
     EXPECT_FALSE(error.empty()) << arguments.front();
   }
+}
+
+TEST(ServerOptions, ALaterOptionWinsOverAnEarlierOne) {
+  ServerOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseServerOptions({"--idle-exit", "600", "--idle-exit", "3"}, options, error)) << error;
+  EXPECT_EQ(options.idleExitSeconds, 3);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class TestServer {
   ScoreStore& Store() { return *store_; }
   // Everything the server has logged so far.
   std::string LogText() const;
+  HttpServer::Clock::time_point LastRequestAt() const { return server_->LastRequestAt(); }
 
  private:
   std::unique_ptr<ScoreStore> store_;
