@@ -4,7 +4,6 @@
 
 #include "common/build_settings.h"
 #include "common/local_score_server.h"
-#include "game/app/game_state.h"
 #include "game/scores/score_requests.h"
 #include "platform/kit.h"
 
@@ -79,8 +78,7 @@ const char* GameName(GameMode mode, Difficulty difficulty) {
   return "";
 }
 
-bool IsHighScore(const char* gameName) {
-  const GameSession& session = Game().session;
+bool IsHighScore(const char* gameName, const GameSession& session) {
   if (!ModeHasScoreTable(session.mode)) return false;
   const std::string url = HighScoreQueryUrl(gameName, ResultOf(session));
   EnsureLocalScoreServer(ScoreServiceHost);
@@ -88,8 +86,7 @@ bool IsHighScore(const char* gameName) {
   return ReplySaysYes(web.Fetch(url.c_str(), false));
 }
 
-void SubmitScore(const char* name, const char* gameName) {
-  const GameSession& session = Game().session;
+void SubmitScore(const char* name, const char* gameName, const GameSession& session) {
   if (!ModeHasScoreTable(session.mode)) return;
   const std::string url = SubmissionUrl(NameToSend(name ? name : "").c_str(), ResultOf(session), gameName);
   // Again: a started server may have ended while the player typed for long.
