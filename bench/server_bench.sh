@@ -26,7 +26,8 @@ cleanup() {
 trap cleanup EXIT
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"$server" --listen 127.0.0.1 --port "$port" --db "$work/scores.db" --submissions-per-minute 0 >"$work/server.log" 2>&1 &
+"$server" --listen 127.0.0.1 --port "$port" --db "$work/scores.db" --submissions-per-minute 0 \
+  --connections-per-address 0 >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do
   grep -q "^listening" "$work/server.log" && break

@@ -9,14 +9,17 @@ packages=(
   # libraries of the kit and the generators
   libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev libvorbis-dev libcurl4-openssl-dev
   libcairo2-dev fonts-dejavu-core
-  # score server
-  libcpp-httplib-dev libsqlite3-dev
+  # score server: SQLite, and PostgreSQL through libpq
+  libsqlite3-dev libpq-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick wrk curl python3
   # the kit's message boxes under Xvfb need X's core fonts; the
   # damaged-installation walk finds them with xwininfo (x11-utils)
   xfonts-base
+  # the score server's tests: a throwaway PostgreSQL cluster, nginx in
+  # front of it with a test certificate, and systemd-analyze for its unit
+  postgresql nginx-light openssl systemd
   # the Debian package: building it and checking it
   dpkg-dev file lintian desktop-file-utils appstream
   # opening the scores page in the browser

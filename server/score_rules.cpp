@@ -27,3 +27,15 @@ bool IsValidPlayerName(std::string_view name) {
   if (name.empty() || name.size() > LongestPlayerName) return false;
   return std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || (c >= 'A' && c <= 'Z'); });
 }
+
+std::string StoredPlayerName(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return name.empty() ? std::string() : std::string(SubstituteName);
+  const std::size_t last = name.find_last_not_of(' ');
+  return std::string(name.substr(first, last - first + 1));
+}
+
+bool EntersTable(const std::vector<ScoreEntry>& table, std::int64_t result) {
+  if (table.size() < static_cast<std::size_t>(ScoreTableSize)) return true;
+  return result > table[ScoreTableSize - 1].result;
+}

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // How a table's result reads: seconds still on the clock, or points.
 enum class ResultKind { SecondsLeft, Points };
@@ -40,6 +42,15 @@ inline constexpr std::array<ScoreTableInfo, 6> ScoreTables = {{
     {"tshard", "Top score", "Hard", ResultKind::Points, 327670},
 }};
 
+// One line of a table.
+struct ScoreEntry {
+  std::string name;
+  std::int64_t result = 0;
+  std::int64_t submittedAt = 0;  // seconds since 1970, UTC
+
+  bool operator==(const ScoreEntry&) const = default;
+};
+
 // The table a game name names, or nothing for any other text (the match is
 // exact: case and surrounding spaces count).
 const ScoreTableInfo* FindScoreTable(std::string_view gameName);
@@ -51,3 +62,12 @@ std::optional<std::int64_t> ParseResult(const ScoreTableInfo& table, std::string
 // True for a name the game can send: one to 31 of the capital letters A to Z
 // and the space, or the substitute name.
 bool IsValidPlayerName(std::string_view name);
+
+// The name as it is stored: without leading and trailing spaces, and the
+// substitute name for a name of spaces only (which would show as a blank
+// row). An empty name stays empty, and so stays invalid.
+std::string StoredPlayerName(std::string_view name);
+
+// Whether a result enters a table (best first): always while it holds fewer
+// than ScoreTableSize entries, otherwise only above its last entry.
+bool EntersTable(const std::vector<ScoreEntry>& table, std::int64_t result);

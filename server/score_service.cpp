@@ -1,25 +1,26 @@
 #include "server/score_service.h"
 
 #include <optional>
-#include <vector>
 
 #include "server/driver_page.h"
 #include "server/score_rules.h"
-#include "server/scores_page.h"
 
 namespace {
 
-constexpr const char* HtmlType = "text/html; charset=utf-8";
-
-ServiceReply Text(int status, std::string body) { return {status, "text/plain; charset=utf-8", std::move(body)}; }
-
-ServiceReply BadRequest(const std::string& why) { return Text(400, "bad request: " + why + "\n"); }
+HttpReply BadRequest(const std::string& why) {
+  HttpReply reply = TextReply(400, "bad request: " + why + "\n");
+  reply.logNote = "bad request: " + why;
+  return reply;
+}
 
 // The value of a parameter that must come exactly once; nothing when it is
-// missing or given twice (which of two would be meant is a guess).
-std::optional<std::string> SingleValue(const QueryParams& query, const std::string& key) {
-  if (query.count(key) != 1) return std::nullopt;
-  return query.find(key)->second;
+// missing or given more than once, even with the same value (which of two
+// would be meant is a guess).
+std::optional<std::string> SingleValue(const QueryParams& query, std::string_view name) {
+  if (CountOf(query, name) != 1) return std::nullopt;
+  for (const QueryParam& param : query)
+    if (param.name == name) return param.value;
+  return std::nullopt;
 }
 
 // The table and result named by a request, or the reason they are bad.
@@ -38,52 +39,80 @@ TableAndResult ReadTableAndResult(const QueryParams& query, const std::string& r
   const std::optional<std::string> resultText = SingleValue(query, resultKey);
   if (!resultText) return {nullptr, 0, resultKey + " must be given once"};
   const std::optional<std::int64_t> result = ParseResult(*read.table, *resultText);
-  if (!result) return {nullptr, 0, resultKey + " must be a whole number from 0 to " +
-                                        std::to_string(read.table->largestResult)};
+  if (!result)
+    return {nullptr, 0,
+            resultKey + " must be a whole number from 0 to " + std::to_string(read.table->largestResult)};
   read.result = *result;
   return read;
 }
 
-ServiceReply StorageTrouble() { return Text(500, "the score tables cannot be used just now\n"); }
+HttpReply StorageTrouble() { return TextReply(500, "the score tables cannot be used just now\n"); }
+
+std::size_t TableIndex(const ScoreTableInfo& table) { return static_cast<std::size_t>(&table - ScoreTables.data()); }
 
 }  // namespace
 
-ServiceReply AnswerIsHighScore(ScoreStore& store, const QueryParams& query) {
+HttpReply AnswerIsHighScore(const ScoresSnapshot& snapshot, const QueryParams& query) {
   const TableAndResult read = ReadTableAndResult(query, "submtdscore");
   if (!read.table) return BadRequest(read.problem);
-  const std::optional<bool> qualifies = store.Qualifies(read.table->gameName, read.result);
-  if (!qualifies) return StorageTrouble();
-  return Text(200, *qualifies ? "yes" : "no");
+  const std::optional<std::vector<ScoreEntry>>& table = snapshot.tables[TableIndex(*read.table)];
+  if (!table) return StorageTrouble();
+  return TextReply(200, EntersTable(*table, read.result) ? "yes" : "no");
 }
 
-ServiceReply AnswerSubmission(ScoreStore& store, SubmissionRateLimiter& limiter, const QueryParams& query,
-                              const SubmissionContext& context) {
+std::variant<Submission, HttpReply> ReadSubmission(const QueryParams& query) {
   const TableAndResult read = ReadTableAndResult(query, "score");
   if (!read.table) return BadRequest(read.problem);
   const std::optional<std::string> name = SingleValue(query, "name");
   if (!name) return BadRequest("name must be given once");
-  if (!IsValidPlayerName(*name))
+  Submission submission{read.table, StoredPlayerName(*name), read.result};
+  if (!IsValidPlayerName(submission.name))
     return BadRequest("a name is 1 to 31 of the capital letters A to Z and spaces");
-  if (!limiter.Allow(context.clientAddress, context.now))
-    return Text(429, "too many submissions from this address; please wait a minute\n");
-  switch (store.Submit(read.table->gameName, *name, read.result, context.secondsSince1970)) {
+  return submission;
+}
+
+HttpReply SubmissionReply(const Submission& submission, SubmitOutcome outcome) {
+  const std::string judged = std::string(submission.table->gameName) + " " + std::to_string(submission.result);
+  HttpReply reply;
+  switch (outcome) {
     case SubmitOutcome::Stored:
-      return Text(200, "stored\n");
+      reply = TextReply(200, "stored\n");
+      break;
     case SubmitOutcome::NotQualified:
-      return Text(200, "not a high score\n");
+      reply = TextReply(200, "not a high score\n");
+      break;
     case SubmitOutcome::Failed:
+      reply = StorageTrouble();
       break;
   }
-  return StorageTrouble();
+  reply.logNote = judged + " " + (reply.status == 200 ? reply.body.substr(0, reply.body.size() - 1) : "failed");
+  return reply;
 }
 
-ServiceReply AnswerScoresPage(ScoreStore& store) {
-  std::vector<ScoreTableView> tables;
-  for (const ScoreTableInfo& info : ScoreTables) tables.push_back({&info, store.Table(info.gameName)});
-  return {200, HtmlType, RenderScoresPage(tables)};
+HttpReply TooManySubmissions() {
+  HttpReply reply = TextReply(429, "too many submissions from this address; please wait a minute\n");
+  reply.logNote = "over the submission limit";
+  return reply;
 }
 
-ServiceReply AnswerDownloadPage(const QueryParams& query) {
-  if (SingleValue(query, "name") != "nodriver") return Text(404, "no such download\n");
-  return {200, HtmlType, std::string(DriverHelpPage())};
+HttpReply StoreBusy() {
+  HttpReply reply = TextReply(503, "too many submissions are waiting; please try it again\n");
+  reply.extraHeaders = "Retry-After: 5\r\n";
+  reply.logNote = "submission queue full";
+  return reply;
+}
+
+HttpReply AnswerScoresPage(const ScoresSnapshot& snapshot) {
+  HttpReply reply;
+  reply.contentType = HtmlText;
+  reply.sharedBody = snapshot.page;
+  return reply;
+}
+
+HttpReply AnswerDownloadPage(const QueryParams& query) {
+  if (SingleValue(query, "name") != "nodriver") return TextReply(404, "no such download\n");
+  HttpReply reply;
+  reply.contentType = HtmlText;
+  reply.body = std::string(DriverHelpPage());
+  return reply;
 }

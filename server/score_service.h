@@ -1,44 +1,43 @@
 // What the service answers to each of its requests, apart from HTTP itself:
-// the query values in, a status and a body out.
+// the query values in, a reply out.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <variant>
 
-#include "server/rate_limiter.h"
-#include "server/score_store.h"
-
-// Decoded query values, as the HTTP layer hands them over (a name may come
-// more than once).
-using QueryParams = std::multimap<std::string, std::string>;
-
-struct ServiceReply {
-  int status = 200;
-  std::string contentType = "text/plain; charset=utf-8";
-  std::string body;
-};
+#include "server/http/http_reply.h"
+#include "server/http/query_string.h"
+#include "server/scores_cache.h"
+#include "server/store/score_store.h"
 
 // ishighscore.php?gamename=…&submtdscore=…: "yes" when the result would
 // enter that table, otherwise "no"; 400 for a bad value.
-ServiceReply AnswerIsHighScore(ScoreStore& store, const QueryParams& query);
+HttpReply AnswerIsHighScore(const ScoresSnapshot& snapshot, const QueryParams& query);
 
-// The moment and the sender of a submission.
-struct SubmissionContext {
-  std::string clientAddress;
-  SubmissionRateLimiter::Clock::time_point now;
-  std::int64_t secondsSince1970 = 0;
+// A submission whose values are all good, ready for the store.
+struct Submission {
+  const ScoreTableInfo* table = nullptr;
+  std::string name;  // as stored: trimmed, "chicken" for spaces only
+  std::int64_t result = 0;
 };
 
-// scoresubmitter.php?name=…&score=…&computer=…&gamename=…: checks every
-// value again and stores a qualifying result. 400 for a bad value and 429
-// over the rate limit, with nothing stored; "computer" is accepted with any
-// value (or none) and not used.
-ServiceReply AnswerSubmission(ScoreStore& store, SubmissionRateLimiter& limiter, const QueryParams& query,
-                              const SubmissionContext& context);
+// scoresubmitter.php?name=…&score=…&computer=…&gamename=…: the submission,
+// or the 400 reply for a bad value. "computer" is accepted with any value
+// (or none, or several) and not used.
+std::variant<Submission, HttpReply> ReadSubmission(const QueryParams& query);
+
+// The reply once the store has judged a submission.
+HttpReply SubmissionReply(const Submission& submission, SubmitOutcome outcome);
+
+// 429: more submissions from one address than the limit allows.
+HttpReply TooManySubmissions();
+
+// 503: more submissions waiting for the database than it can take.
+HttpReply StoreBusy();
 
 // The scores page with all six tables.
-ServiceReply AnswerScoresPage(ScoreStore& store);
+HttpReply AnswerScoresPage(const ScoresSnapshot& snapshot);
 
 // download.php?name=nodriver: the help page about video drivers.
-ServiceReply AnswerDownloadPage(const QueryParams& query);
+HttpReply AnswerDownloadPage(const QueryParams& query);

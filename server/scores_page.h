@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "server/score_rules.h"
-#include "server/score_store.h"
+
 
 // One table as the page shows it; no entries when it could not be read.
 struct ScoreTableView {

@@ -4,8 +4,37 @@
 
 namespace {
 
-// A week: long enough for any use, small enough for any clock arithmetic.
+struct NumberOption {
+  const char* name;
+  int ServerOptions::*field;
+  int lowest;
+  int highest;
+};
+
+// A week at most for --idle-exit: long enough for any use, small enough for
+// any clock arithmetic.
 constexpr int MaxIdleExitSeconds = 7 * 24 * 3600;
+
+constexpr NumberOption NumberOptions[] = {
+    {"--port", &ServerOptions::port, 0, 65535},
+    {"--submissions-per-minute", &ServerOptions::submissionsPerMinute, 0, 1000000},
+    {"--max-connections", &ServerOptions::maxConnections, 1, 1000000},
+    {"--connections-per-address", &ServerOptions::connectionsPerAddress, 0, 1000000},
+    {"--request-timeout", &ServerOptions::requestTimeoutSeconds, 1, 3600},
+    {"--idle-timeout", &ServerOptions::idleTimeoutSeconds, 1, 3600},
+    {"--idle-exit", &ServerOptions::idleExitSeconds, 0, MaxIdleExitSeconds},
+};
+
+struct TextOption {
+  const char* name;
+  std::string ServerOptions::*field;
+};
+
+constexpr TextOption TextOptions[] = {
+    {"--listen", &ServerOptions::listenAddress},
+    {"--db", &ServerOptions::database},
+    {"--import-from", &ServerOptions::importFrom},
+};
 
 bool ParseNumber(const std::string& text, int lowest, int highest, int& value) {
   int parsed = 0;
@@ -14,6 +43,32 @@ bool ParseNumber(const std::string& text, int lowest, int highest, int& value) {
     return false;
   value = parsed;
   return true;
+}
+
+bool TakesValue(const std::string& option) {
+  for (const TextOption& text : TextOptions)
+    if (option == text.name) return true;
+  for (const NumberOption& number : NumberOptions)
+    if (option == number.name) return true;
+  return option == "--trusted-proxy";
+}
+
+// Reads the value of an option that takes one; false with the reason when
+// the value is bad.
+bool ReadValue(const std::string& option, const std::string& value, ServerOptions& options, std::string& error) {
+  for (const TextOption& text : TextOptions) {
+    if (option != text.name) continue;
+    options.*text.field = value;
+    return true;
+  }
+  for (const NumberOption& number : NumberOptions) {
+    if (option != number.name) continue;
+    if (ParseNumber(value, number.lowest, number.highest, options.*number.field)) return true;
+    error = option + " takes a number from " + std::to_string(number.lowest) + " to " +
+            std::to_string(number.highest) + ", not " + value;
+    return false;
+  }
+  return options.trustedProxies.Add(value, error);
 }
 
 }  // namespace
@@ -25,8 +80,11 @@ bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions
       options.showHelp = true;
       continue;
     }
-    if (option != "--listen" && option != "--port" && option != "--db" && option != "--submissions-per-minute" &&
-        option != "--idle-exit") {
+    if (option == "--log-requests") {
+      options.logRequests = true;
+      continue;
+    }
+    if (!TakesValue(option)) {
       error = "unknown option " + option;
       return false;
     }
@@ -34,26 +92,7 @@ bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions
       error = option + " needs a value";
       return false;
     }
-    const std::string& value = arguments[++i];
-    if (option == "--listen") {
-      options.listenAddress = value;
-    } else if (option == "--db") {
-      options.databasePath = value;
-    } else if (option == "--port") {
-      if (!ParseNumber(value, 0, 65535, options.port)) {
-        error = "--port takes a number from 0 to 65535, not " + value;
-        return false;
-      }
-    } else if (option == "--idle-exit") {
-      if (!ParseNumber(value, 0, MaxIdleExitSeconds, options.idleExitSeconds)) {
-        error = "--idle-exit takes a number of seconds from 0 to " + std::to_string(MaxIdleExitSeconds) + ", not " +
-                value;
-        return false;
-      }
-    } else if (!ParseNumber(value, 0, 1000000, options.submissionsPerMinute)) {
-      error = "--submissions-per-minute takes a number from 0 to 1000000, not " + value;
-      return false;
-    }
+    if (!ReadValue(option, arguments[++i], options, error)) return false;
   }
   return true;
 }
@@ -67,19 +106,39 @@ page at /highscores/rotarix/ and the video driver help page at
 Options:
   --listen ADDR    address to listen on (default 127.0.0.1; 0.0.0.0 for all)
   --port N         TCP port (default 8480; 0 picks a free one)
-  --db FILE        SQLite database file, created when missing
-                   (default rotarix-scores.db in the current directory)
+  --db FILE|URL    an SQLite file, created when missing (default
+                   rotarix-scores.db in the current directory), or a
+                   PostgreSQL database as postgresql://USER@HOST/NAME
+                   (put the password in ~/.pgpass or PGPASSFILE, not here)
   --submissions-per-minute N
                    submissions one client address may make per minute
                    (default 10; 0 for no limit)
+  --trusted-proxy ADDR[/BITS]
+                   a reverse proxy (address or network) whose
+                   X-Forwarded-For names the client; may be given again
+  --max-connections N
+                   open connections in all (default 1024)
+  --connections-per-address N
+                   open connections from one client address (default 32;
+                   0 for no limit; trusted proxies are not limited)
+  --request-timeout SECONDS
+                   time for a whole request head to arrive (default 10)
+  --idle-timeout SECONDS
+                   time a connection may wait with no request (default 5)
   --idle-exit SECONDS
                    end cleanly after that many seconds without a request
                    (default 0: never)
+  --import-from FILE|URL
+                   copy that database's tables into the empty tables of
+                   --db, then end (to move from SQLite to PostgreSQL)
+  --log-requests   a log line for every request (default: submissions,
+                   refusals and failures only)
   --help           show this text
 
-The server prints "listening on ADDR:PORT" once it accepts requests and ends
-cleanly on SIGINT or SIGTERM. Only one server at a time serves a database: a
-second one on the same file ends at once with exit code 3.
+The server prints "listening on ADDR:PORT" once it accepts requests, logs to
+standard error and ends cleanly on SIGINT or SIGTERM. Only one server at a
+time serves an SQLite database: a second one on the same file ends at once
+with exit code 3.
 Exit codes: 0 ended cleanly, 1 cannot open the database or listen, 2 bad
 options, 3 the database is served by another server.
 )";

@@ -4,12 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "server/net/client_address.h"
+
 struct ServerOptions {
   std::string listenAddress = "127.0.0.1";
   int port = 8480;  // the game's default ScoreServiceHost is 127.0.0.1:8480
-  std::string databasePath = "rotarix-scores.db";
+  // An SQLite file, or a PostgreSQL URL (postgresql://…).
+  std::string database = "rotarix-scores.db";
   int submissionsPerMinute = 10;  // per client address; 0 turns the limit off
-  int idleExitSeconds = 0;        // end after this long without a request; 0 never
+  int maxConnections = 1024;
+  int connectionsPerAddress = 32;  // 0 turns the limit off
+  int requestTimeoutSeconds = 10;  // for a whole request head
+  int idleTimeoutSeconds = 5;      // for a connection with no request under way
+  int idleExitSeconds = 0;         // end the server after this long without a request; 0 never
+  TrustedProxies trustedProxies;   // whose X-Forwarded-For is believed
+  std::string importFrom;          // copy this database into `database`, then end
+  bool logRequests = false;        // a log line for every request, not only submissions and errors
   bool showHelp = false;
 };
 

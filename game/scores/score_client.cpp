@@ -60,6 +60,12 @@ std::string SubmissionUrl(const char* name, int result, const char* gameName) {
          EncodeQueryValue(gameName);
 }
 
+std::string NameToSend(std::string_view typed) {
+  const std::size_t first = typed.find_first_not_of(' ');
+  if (first == std::string_view::npos) return AnonymousName;
+  return std::string(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
+}
+
 bool ReplySaysYes(const char* reply) { return reply && std::strstr(reply, "yes") != nullptr; }
 
 const char* GameName(GameMode mode, Difficulty difficulty) {
@@ -82,8 +88,7 @@ bool IsHighScore(const char* gameName, const GameSession& session) {
 
 void SubmitScore(const char* name, const char* gameName, const GameSession& session) {
   if (!ModeHasScoreTable(session.mode)) return;
-  const char* sentName = (name && name[0] != '\0') ? name : AnonymousName;
-  const std::string url = SubmissionUrl(sentName, ResultOf(session), gameName);
+  const std::string url = SubmissionUrl(NameToSend(name ? name : "").c_str(), ResultOf(session), gameName);
   // Again: a started server may have ended while the player typed for long.
   EnsureLocalScoreServer(ScoreServiceHost);
   KWeb web;

@@ -23,8 +23,14 @@ int ResultOf(const GameSession& session);
 
 // http://<host>/highscores/rotarix/ishighscore.php?gamename=..&submtdscore=..
 std::string HighScoreQueryUrl(const char* gameName, int result);
+// The name a typed name is sent as: without leading and trailing spaces,
+// and AnonymousName when nothing else is left (a name of spaces only would
+// show as a blank row on the scores page). The server stores names by the
+// same rule.
+std::string NameToSend(std::string_view typed);
+
 // http://<host>/highscores/rotarix/scoresubmitter.php?name=..&score=..&computer=M&gamename=..
-// The name is sent as given; callers pass AnonymousName for an empty name.
+// The name is sent as given; callers pass it through NameToSend first.
 std::string SubmissionUrl(const char* name, int result, const char* gameName);
 
 // Whether a reply says the result qualifies: "yes" anywhere, case-sensitive.

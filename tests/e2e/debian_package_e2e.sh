@@ -31,7 +31,7 @@ e2e_log "built $deb"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = rotarix ] && [ "$(field Section)" = games ] || e2e_fail "package or section"
 depends=$(field Depends)
-for library in libc6 libsdl2-2.0-0 libcurl4 libvorbisfile3 libsqlite3-0; do
+for library in libc6 libsdl2-2.0-0 libcurl4 libvorbisfile3 libsqlite3-0 libpq5; do
   grep -q "\b$library\b" <<<"$depends" || e2e_fail "Depends lacks $library: $depends"
 done
 [ -n "$(field Description | sed -n 2p)" ] || e2e_fail "no long description"
@@ -47,6 +47,9 @@ for path in ./usr/lib/games/rotarix/launcher ./usr/lib/games/rotarix/game \
   ./usr/share/man/man6/rotarix.6.gz ./usr/share/doc/rotarix/copyright ./usr/share/doc/rotarix/changelog.gz; do
   grep -qxF "$path" "$E2E_TMP/contents" || e2e_fail "the package lacks $path"
 done
+# The score server comes along for the programs to start; its system
+# service does not.
+! grep -q "systemd" "$E2E_TMP/contents" || e2e_fail "the package carries a system service: $(grep systemd "$E2E_TMP/contents")"
 for size in 16 22 24 32 48 64 128 256; do
   grep -qxF "./usr/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png" "$E2E_TMP/contents" ||
     e2e_fail "no ${size} px icon"

@@ -70,6 +70,25 @@ TEST_F(ScoreClientTest, AnEmptyNameIsSubmittedAsChicken) {
             Service() + "scoresubmitter.php?name=chicken&score=30&computer=M&gamename=tshard");
 }
 
+TEST_F(ScoreClientTest, OuterSpacesAreDroppedAndANameOfSpacesIsSentAsChicken) {
+  struct Case {
+    const char* typed;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {" ", "chicken"},           {"     ", "chicken"},     {"  ANN LEE ", "ANN%20LEE"},
+      {"ANN  LEE", "ANN%20%20LEE"}, {"BO ", "BO"},          {"ZED", "ZED"},
+  };
+  Session(GameMode::TimeAttack, Difficulty::Average, 415, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    FakeKit::Reset();
+    ScoreClient::SubmitScore(c.typed, "taaverage", session);
+    ASSERT_EQ(Fetched().size(), 1u);
+    EXPECT_EQ(Fetched()[0], Service() + "scoresubmitter.php?name=" + c.sent + "&score=415&computer=M&gamename=taaverage");
+  }
+}
+
 TEST_F(ScoreClientTest, TheAnswerQualifiesOnlyWithALowerCaseYesSomewhere) {
   struct Reply {
     std::optional<std::string> body;

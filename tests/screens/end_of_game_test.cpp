@@ -79,7 +79,7 @@ TEST_F(EndOfGameTest, TheNameEntryTakesOneCharacterPerPressUpToThirtyOne) {
        "AB"},
       {"Backspace on an empty name", {{Backspace}, {Letter('Q')}}, "Q"},
       {"the last letter in table order wins", {{Letter('Z'), Letter('A')}}, "Z"},
-      {"space over letters", {{Letter('B'), Space}, {Letter('C')}}, " C"},
+      {"space over letters; a leading space is not sent", {{Letter('B'), Space}, {Letter('C')}}, "C"},
       {"digits and other keys are ignored", {{3}, {51}, {60}, {Letter('K')}}, "K"},
       {"Enter at once", {}, "chicken"},
       {"Enter over a space submits", {{Letter('M')}, {Space, Enter}}, "M"},

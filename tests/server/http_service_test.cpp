@@ -1,14 +1,12 @@
-// The service over real HTTP on 127.0.0.1: the query decoding of the HTTP
-// layer is part of what is tested.
+// The service over real HTTP on 127.0.0.1: the parsing of requests and
+// queries by the HTTP layer is part of what is tested.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <string>
-#include <thread>
 
-#include "server/http_routes.h"
 #include "server/score_rules.h"
 #include "temp_database.h"
+#include "test_server.h"
 
 namespace {
 
@@ -16,68 +14,42 @@ constexpr const char* Base = "/highscores/rotarix/";
 
 class HttpServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { Start(0); }
+  void SetUp() override { Start({}); }
 
-  void Start(int submissionsPerMinute) {
-    std::string error;
-    store = ScoreStore::Open(database.Path(), error);
-    ASSERT_NE(store, nullptr) << error;
-    limiter = std::make_unique<SubmissionRateLimiter>(submissionsPerMinute, std::chrono::minutes(1));
-    server = std::make_unique<httplib::Server>();
-    InstallScoreRoutes(*server, *store, *limiter);
-    port = server->bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    listener = std::thread([this] { server->listen_after_bind(); });
-    // stop() only ends a server that is already running.
-    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    client->set_url_encode(false);  // requests are written already encoded, as the game does
-    client->set_connection_timeout(5);
-    client->set_read_timeout(10);
-  }
-
-  void TearDown() override { Stop(); }
-
-  void Stop() {
-    if (server) server->stop();
-    if (listener.joinable()) listener.join();
-    client.reset();
+  void Start(const TestServerSettings& settings) {
     server.reset();
+    server = std::make_unique<TestServer>(database.Path(), settings);
   }
 
-  struct Answer {
-    int status = 0;
-    std::string body;
-  };
-
-  Answer Get(const std::string& path) {
-    const httplib::Result result = client->Get(path);
-    if (!result) return {-1, "no answer: " + httplib::to_string(result.error())};
-    return {result->status, result->body};
+  TestReply Get(const std::string& target, const std::string& from = "127.0.0.1", const std::string& headers = "") {
+    return Fetch(server->Port(), target, from, headers);
   }
 
-  Answer Ask(const std::string& game, const std::string& result) {
+  TestReply Ask(const std::string& game, const std::string& result) {
     return Get(std::string(Base) + "ishighscore.php?gamename=" + game + "&submtdscore=" + result);
   }
 
-  Answer Submit(const std::string& name, const std::string& score, const std::string& game) {
-    return Get(std::string(Base) + "scoresubmitter.php?name=" + name + "&score=" + score +
-               "&computer=M&gamename=" + game);
+  TestReply Submit(const std::string& name, const std::string& score, const std::string& game,
+                   const std::string& from = "127.0.0.1", const std::string& headers = "") {
+    return Get(std::string(Base) + "scoresubmitter.php?name=" + name + "&score=" + score + "&computer=M&gamename=" + game,
+               from, headers);
   }
 
   std::string Page() {
-    const Answer page = Get(Base);
+    const TestReply page = Get(Base);
     EXPECT_EQ(page.status, 200);
     return page.body;
   }
 
+  std::vector<std::string> Names(const char* game) {
+    std::vector<std::string> names;
+    const std::vector<ScoreEntry> table = server->Store().Table(game).value();
+    for (const ScoreEntry& entry : table) names.push_back(entry.name);
+    return names;
+  }
+
   TempDatabase database;
-  std::unique_ptr<ScoreStore> store;
-  std::unique_ptr<SubmissionRateLimiter> limiter;
-  std::unique_ptr<httplib::Server> server;
-  std::thread listener;
-  std::unique_ptr<httplib::Client> client;
-  int port = 0;
+  std::unique_ptr<TestServer> server;
 };
 
 TEST_F(HttpServiceTest, AnswersYesOrNoForTheTablesTop50) {
@@ -89,7 +61,7 @@ TEST_F(HttpServiceTest, AnswersYesOrNoForTheTablesTop50) {
     const char* answer;
   };
   for (const Case& c : {Case{"399", "no"}, Case{"400", "no"}, Case{"401", "yes"}, Case{"32767", "yes"}}) {
-    const Answer answer = Ask("taaverage", c.result);
+    const TestReply answer = Ask("taaverage", c.result);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, c.answer) << c.result;
   }
@@ -99,12 +71,28 @@ TEST_F(HttpServiceTest, AnswersYesOrNoForTheTablesTop50) {
 TEST_F(HttpServiceTest, StoresADecodedNameAndShowsItOnThePage) {
   EXPECT_EQ(Submit("ANN%20LEE", "415", "taaverage").body, "stored\n");
   EXPECT_EQ(Submit("chicken", "570", "tshard").body, "stored\n");
+  EXPECT_EQ(Submit("BO+KIM", "300", "tshard").body, "stored\n") << "a plus is a space in a query";
   const std::string page = Page();
-  const std::size_t row = page.find("ANN LEE");
-  ASSERT_NE(row, std::string::npos) << page;
-  EXPECT_NE(page.find("6:55", row), std::string::npos);
-  EXPECT_NE(page.find("chicken"), std::string::npos);
-  EXPECT_NE(page.find("570"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"name\">ANN LEE</td><td class=\"result\">6:55</td>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<td class=\"name\">chicken</td><td class=\"result\">570</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"name\">BO KIM</td>"), std::string::npos);
+}
+
+TEST_F(HttpServiceTest, NamesAreTrimmedAndANameOfSpacesIsStoredAsChicken) {
+  struct Case {
+    const char* sent;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"%20", "chicken"},          {"%20%20%20%20", "chicken"}, {"%20ANN%20LEE%20%20", "ANN LEE"},
+      {"ANN%20%20LEE", "ANN  LEE"}, {"%20%20chicken", "chicken"},
+  };
+  int score = 100;
+  for (const Case& c : cases) EXPECT_EQ(Submit(c.sent, std::to_string(score--), "tseasy").body, "stored\n") << c.sent;
+  EXPECT_EQ(Names("tseasy"), (std::vector<std::string>{"chicken", "chicken", "ANN LEE", "ANN  LEE", "chicken"}));
+  EXPECT_EQ(Page().find("<td class=\"name\"> "), std::string::npos) << "no name starts with a space";
+  // Spaces around a name do not make it fit when it is too long.
+  EXPECT_EQ(Submit("%20" + std::string(32, 'A'), "5", "tseasy").status, 400);
 }
 
 TEST_F(HttpServiceTest, RefusesEveryBadValueAndStoresNothing) {
@@ -118,6 +106,10 @@ TEST_F(HttpServiceTest, RefusesEveryBadValueAndStoresNothing) {
       {"game in capitals", "name=ANN&score=10&computer=M&gamename=TSEASY"},
       {"no game", "name=ANN&score=10&computer=M"},
       {"game twice", "name=ANN&score=10&computer=M&gamename=tseasy&gamename=tshard"},
+      {"game twice, same value", "name=ANN&score=10&computer=M&gamename=tseasy&gamename=tseasy"},
+      {"game twice, once encoded", "name=ANN&score=10&computer=M&gamename=tseasy&%67amename=tseasy"},
+      {"score twice, same value", "name=ANN&score=10&score=10&computer=M&gamename=tseasy"},
+      {"name twice, same value", "name=ANN&name=ANN&score=10&computer=M&gamename=tseasy"},
       {"negative score", "name=ANN&score=-10&computer=M&gamename=tseasy"},
       {"huge score", "name=ANN&score=327680&computer=M&gamename=tseasy"},
       {"time above 16 bits", "name=ANN&score=32768&computer=M&gamename=taeasy"},
@@ -138,16 +130,17 @@ TEST_F(HttpServiceTest, RefusesEveryBadValueAndStoresNothing) {
       {"UTF-8 letter", "name=%C3%84RGER&score=10&computer=M&gamename=tseasy"},
   };
   for (const Case& c : cases) {
-    const Answer answer = Get(std::string(Base) + "scoresubmitter.php?" + c.query);
+    const TestReply answer = Get(std::string(Base) + "scoresubmitter.php?" + c.query);
     EXPECT_EQ(answer.status, 400) << c.why;
     EXPECT_EQ(answer.body.rfind("bad request: ", 0), 0u) << c.why << ": " << answer.body;
   }
   for (const ScoreTableInfo& table : ScoreTables)
-    EXPECT_TRUE(store->Table(table.gameName)->empty()) << table.gameName;
+    EXPECT_TRUE(server->Store().Table(table.gameName)->empty()) << table.gameName;
   // The same checks guard the question.
-  for (const std::string& query : {std::string("gamename=nope&submtdscore=1"), std::string("gamename=taeasy"),
-                                   std::string("gamename=taeasy&submtdscore=-1")}) {
-    const Answer answer = Get(std::string(Base) + "ishighscore.php?" + query);
+  for (const std::string query : {"gamename=nope&submtdscore=1", "gamename=taeasy", "gamename=taeasy&submtdscore=-1",
+                                  "gamename=taeasy&submtdscore=5&submtdscore=5",
+                                  "gamename=taeasy&gamename=taeasy&submtdscore=5"}) {
+    const TestReply answer = Get(std::string(Base) + "ishighscore.php?" + query);
     EXPECT_EQ(answer.status, 400) << query;
     EXPECT_EQ(answer.body.find("yes"), std::string::npos) << query;
   }
@@ -159,44 +152,180 @@ TEST_F(HttpServiceTest, IgnoresUnknownParametersAndTheComputersValue) {
             "stored\n");
   EXPECT_EQ(Get(std::string(Base) + "scoresubmitter.php?name=CY&score=30&computer=&computer=M&gamename=tseasy").body,
             "stored\n");
-  EXPECT_EQ(Get(std::string(Base) + "ishighscore.php?gamename=tseasy&submtdscore=5&lang=en").body, "yes");
-  EXPECT_EQ(store->Table("tseasy")->size(), 3u);
+  EXPECT_EQ(Get(std::string(Base) + "scoresubmitter.php?name=DI&score=40&computer=M&computer=M&gamename=tseasy").body,
+            "stored\n");
+  EXPECT_EQ(Get(std::string(Base) + "ishighscore.php?gamename=tseasy&submtdscore=5&lang=en&lang=en").body, "yes");
+  EXPECT_EQ(server->Store().Table("tseasy")->size(), 4u);
 }
 
 TEST_F(HttpServiceTest, ANonQualifyingSubmissionStoresNothing) {
   for (int i = 0; i < ScoreTableSize; ++i) ASSERT_EQ(Submit("FILLER", "1000", "tshard").body, "stored\n");
-  const Answer answer = Submit("LATE", "1000", "tshard");
+  const TestReply answer = Submit("LATE", "1000", "tshard");
   EXPECT_EQ(answer.status, 200);
   EXPECT_EQ(answer.body, "not a high score\n");
   EXPECT_EQ(Page().find("LATE"), std::string::npos);
 }
 
 TEST_F(HttpServiceTest, LimitsSubmissionsFromOneAddress) {
-  Stop();
-  Start(3);
+  TestServerSettings settings;
+  settings.submissionsPerMinute = 3;
+  Start(settings);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Submit("ANN", std::to_string(10 + i), "tseasy").status, 200);
-  const Answer over = Submit("FLOOD", "999", "tseasy");
+  const TestReply over = Submit("FLOOD", "999", "tseasy");
   EXPECT_EQ(over.status, 429);
-  EXPECT_EQ(store->Table("tseasy")->size(), 3u);
+  EXPECT_EQ(server->Store().Table("tseasy")->size(), 3u);
   EXPECT_EQ(Page().find("FLOOD"), std::string::npos);
   EXPECT_EQ(Ask("tseasy", "999").body, "yes") << "questions are not limited";
+  EXPECT_EQ(Submit("OTHER", "5", "tseasy", "127.0.0.2").status, 200) << "another address has its own limit";
+}
+
+TEST_F(HttpServiceTest, TheForwardedClientCountsOnlyBehindATrustedProxy) {
+  TestServerSettings settings;
+  settings.submissionsPerMinute = 1;
+  settings.trustedProxies = {"127.0.0.1", "10.9.0.0/16"};
+  Start(settings);
+  struct Case {
+    const char* from;
+    const char* forwardedFor;
+    int status;
+  };
+  const Case cases[] = {
+      // From the proxy: the client it names is counted.
+      {"127.0.0.1", "192.0.2.1", 200},
+      {"127.0.0.1", "192.0.2.2", 200},
+      {"127.0.0.1", "192.0.2.1", 429},
+      // A chain of our own proxies: the first address that is not one.
+      {"127.0.0.1", "192.0.2.3, 10.9.4.4", 200},
+      {"127.0.0.1", "192.0.2.3", 429},
+      // Whatever a client wrote at the left of the list does not count.
+      {"127.0.0.1", "203.0.113.9, 192.0.2.2", 429},
+      // From anyone else the header is ignored: the peer is counted.
+      {"127.0.0.2", "192.0.2.50", 200},
+      {"127.0.0.2", "192.0.2.51", 429},
+  };
+  int score = 100;
+  for (const Case& c : cases) {
+    const TestReply reply = Submit("ANN", std::to_string(score++), "tseasy", c.from,
+                                   std::string("X-Forwarded-For: ") + c.forwardedFor + "\r\n");
+    EXPECT_EQ(reply.status, c.status) << c.from << " for " << c.forwardedFor;
+  }
 }
 
 TEST_F(HttpServiceTest, ServesThePagesAndRefusesOtherPaths) {
-  const Answer driver = Get("/download.php?name=nodriver");
+  const TestReply driver = Get("/download.php?name=nodriver");
   EXPECT_EQ(driver.status, 200);
+  EXPECT_EQ(HeaderOf(driver, "Content-Type"), "text/html; charset=utf-8");
   EXPECT_NE(driver.body.find("Mesa"), std::string::npos);
   EXPECT_EQ(Get("/download.php?name=other").status, 404);
   EXPECT_EQ(Get("/highscores/rotarix/secret.php").status, 404);
   EXPECT_EQ(Get("/highscores/rotarix/../../etc/passwd").status, 404);
-  EXPECT_EQ(Get("/").status, 302);
-  const std::string page = Page();
-  for (const ScoreTableInfo& table : ScoreTables) {
-    EXPECT_NE(page.find(std::string(table.modeTitle)), std::string::npos);
-    EXPECT_NE(page.find(std::string(table.difficultyTitle)), std::string::npos);
+  for (const char* path : {"/", "/highscores/rotarix"}) {
+    const TestReply moved = Get(path);
+    EXPECT_EQ(moved.status, 302) << path;
+    EXPECT_EQ(HeaderOf(moved, "Location"), "/highscores/rotarix/") << path;
   }
-  EXPECT_EQ(Get(std::string(Base) + "ishighscore.php?gamename=taeasy&submtdscore=" + std::string(20000, '1')).status,
-            414) << "an overlong request line is refused by the HTTP layer";
+  for (const char* path : {"/highscores/rotarix/", "/highscores/rotarix/index.html", "/highscores/rotarix/index.php",
+                           "/highscores/rotarix/index%2Ehtm"}) {
+    const TestReply page = Get(path);
+    EXPECT_EQ(page.status, 200) << path;
+    EXPECT_EQ(HeaderOf(page, "Cache-Control"), "no-store");
+    for (const ScoreTableInfo& table : ScoreTables)
+      EXPECT_NE(page.body.find(std::string(table.difficultyTitle)), std::string::npos) << path;
+  }
+  EXPECT_EQ(Get(std::string(Base) + "ishighscore.php?gamename=taeasy&submtdscore=" + std::string(9000, '1')).status,
+            414);
+}
+
+TEST_F(HttpServiceTest, HeadAnswersWithTheHeadOnlyAndOtherMethodsAreRefused) {
+  TestConnection connection(server->Port());
+  ASSERT_TRUE(connection.Send("HEAD /highscores/rotarix/ HTTP/1.1\r\nHost: x\r\n\r\n"
+                              "DELETE /highscores/rotarix/ HTTP/1.1\r\nHost: x\r\n\r\n"));
+  const TestReply head = connection.ReadReply(std::chrono::seconds(10), false);
+  EXPECT_EQ(head.status, 200);
+  EXPECT_EQ(HeaderOf(head, "Content-Length"), std::to_string(Page().size())) << "the length of the page";
+  // The next bytes are the next reply: nothing of the page came between.
+  const TestReply method = connection.ReadReply();
+  EXPECT_EQ(method.status, 405);
+  EXPECT_EQ(HeaderOf(method, "Allow"), "GET, HEAD");
+}
+
+TEST_F(HttpServiceTest, RequestsWithABodyAreRefusedWithoutWaitingForIt) {
+  struct Case {
+    const char* why;
+    std::string headers;
+    int status;
+  };
+  const Case cases[] = {
+      {"a large body announced", "Content-Length: 2000000\r\n", 413},
+      {"one byte announced", "Content-Length: 1\r\n", 413},
+      {"chunked", "Transfer-Encoding: chunked\r\n", 413},
+      {"both ways", "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", 400},
+      {"not a number", "Content-Length: many\r\n", 400},
+      {"two lengths", "Content-Length: 0\r\nContent-Length: 7\r\n", 400},
+  };
+  for (const Case& c : cases) {
+    TestConnection connection(server->Port());
+    // The head only: the body never comes, so a server that waited for it
+    // would not answer at all.
+    ASSERT_TRUE(connection.Send("GET " + std::string(Base) +
+                                "scoresubmitter.php?name=BODY&score=5&gamename=tseasy HTTP/1.1\r\nHost: x\r\n" +
+                                c.headers + "\r\n"));
+    const TestReply reply = connection.ReadReply(std::chrono::seconds(5));
+    EXPECT_EQ(reply.status, c.status) << c.why;
+    EXPECT_EQ(HeaderOf(reply, "Connection"), "close") << c.why;
+    EXPECT_TRUE(connection.ClosedWithin(std::chrono::seconds(5))) << c.why;
+  }
+  EXPECT_TRUE(server->Store().Table("tseasy")->empty());
+  EXPECT_EQ(Get(std::string(Base) + "ishighscore.php?gamename=taeasy&submtdscore=5", "127.0.0.1",
+                "Content-Length: 0\r\n")
+                .body,
+            "yes")
+      << "an empty body is no body";
+}
+
+TEST_F(HttpServiceTest, PipelinedRequestsAreAnsweredInOrderAndSeeEarlierSubmissions) {
+  for (int i = 0; i < ScoreTableSize - 1; ++i) ASSERT_EQ(Submit("FILLER", "500", "tahard").body, "stored\n");
+  TestConnection connection(server->Port());
+  const std::string ask = "GET /highscores/rotarix/ishighscore.php?gamename=tahard&submtdscore=100 HTTP/1.1\r\n\r\n";
+  ASSERT_TRUE(connection.Send(
+      ask + "GET /highscores/rotarix/scoresubmitter.php?name=LAST&score=100&gamename=tahard HTTP/1.1\r\n\r\n" + ask));
+  EXPECT_EQ(connection.ReadReply().body, "yes") << "49 entries leave room";
+  EXPECT_EQ(connection.ReadReply().body, "stored\n");
+  EXPECT_EQ(connection.ReadReply().body, "no") << "the 50th entry was stored before this was answered";
+}
+
+TEST_F(HttpServiceTest, ChangesMadeByAnotherServerShowWithinAFewSeconds) {
+  // A second server on the same database, standing in for another process.
+  std::string error;
+  std::unique_ptr<ScoreStore> other = OpenScoreStore(database.Path(), error);
+  ASSERT_NE(other, nullptr) << error;
+  EXPECT_EQ(Page().find("ELSEWHERE"), std::string::npos);
+  ASSERT_EQ(other->Submit("tsaverage", "ELSEWHERE", 700, 0), SubmitOutcome::Stored);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool shown = false;
+  while (!shown && std::chrono::steady_clock::now() < deadline) {
+    shown = Page().find("ELSEWHERE") != std::string::npos;
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(HttpServiceTest, LogsOneLineAtMostPerRequestAndNoNames) {
+  Get(std::string(Base) + "ishighscore.php?gamename=tseasy&submtdscore=5");
+  Get(std::string(Base));
+  Submit("ZORRO", "5", "tseasy");
+  Submit("ZORRO2", "5", "tseasy");
+  Submit("ZORRO", "5", "tseasy&gamename=tseasy");
+  Get("/nothing/here");
+  const std::string log = server->LogText();
+  // The question and the page are not logged; each submission and the 404
+  // are, once.
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+  EXPECT_NE(log.find("127.0.0.1 GET /highscores/rotarix/scoresubmitter.php 200 7 "), std::string::npos) << log;
+  EXPECT_NE(log.find("tseasy 5 stored\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("/nothing/here 404"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ZORRO"), std::string::npos) << log;
+  EXPECT_EQ(log.find("name="), std::string::npos) << log;
 }
 
 }  // namespace

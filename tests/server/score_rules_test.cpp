@@ -54,4 +54,30 @@ TEST(ScoreRules, NamesAreCapitalLettersAndSpacesOrTheSubstitute) {
   for (const std::string& name : bad) EXPECT_FALSE(IsValidPlayerName(name)) << '"' << name << '"';
 }
 
+TEST(ScoreRules, StoredNamesLoseOuterSpacesAndBlankNamesBecomeTheSubstitute) {
+  struct Case {
+    std::string sent;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"ANN LEE", "ANN LEE"}, {"  ANN LEE ", "ANN LEE"}, {"ANN  LEE", "ANN  LEE"}, {" ", "chicken"},
+      {std::string(31, ' '), "chicken"}, {"chicken", "chicken"}, {"", ""}, {"\tA", "\tA"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StoredPlayerName(c.sent), c.stored) << '"' << c.sent << '"';
+}
+
+TEST(ScoreRules, AResultEntersAFullTableOnlyAboveItsLast) {
+  std::vector<ScoreEntry> table;
+  for (int i = 0; i < ScoreTableSize - 1; ++i) table.push_back({"A", 900 - i, 0});
+  EXPECT_TRUE(EntersTable(table, 0)) << "room for one more";
+  table.push_back({"B", 300, 0});
+  struct Case {
+    std::int64_t result;
+    bool enters;
+  };
+  for (const Case& c : {Case{0, false}, Case{299, false}, Case{300, false}, Case{301, true}, Case{5000, true}})
+    EXPECT_EQ(EntersTable(table, c.result), c.enters) << c.result;
+  EXPECT_TRUE(EntersTable({}, 0));
+}
+
 }  // namespace

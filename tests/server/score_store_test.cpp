@@ -1,8 +1,17 @@
-#include "server/score_store.h"
+// The rules every store keeps. Each test runs on SQLite, and on PostgreSQL
+// too when ROTARIX_TEST_POSTGRES names a database that may be emptied (the
+// end-to-end script server_postgres_e2e.sh runs them so, on a throwaway
+// cluster of its own).
+#include "server/store/score_store.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -12,13 +21,63 @@
 
 namespace {
 
-class ScoreStoreTest : public ::testing::Test {
+std::vector<std::string> StoreKinds() {
+  std::vector<std::string> kinds = {"Sqlite"};
+  if (std::getenv("ROTARIX_TEST_POSTGRES")) kinds.push_back("Postgres");
+  return kinds;
+}
+
+// Drops the tables a previous test left in the PostgreSQL database.
+void EmptyPostgres(const std::string& url) {
+  PGconn* connection = PQconnectdb(url.c_str());
+  ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
+  PGresult* result = PQexec(connection, "DROP TABLE IF EXISTS results, score_tables");
+  EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(connection);
+  PQclear(result);
+  PQfinish(connection);
+}
+
+// How many rows the database holds for a table, whatever the store shows.
+std::int64_t StoredRows(const std::string& location, const std::string& game) {
+  std::int64_t rows = -1;
+  if (IsPostgresLocation(location)) {
+    PGconn* connection = PQconnectdb(location.c_str());
+    const char* values[] = {game.c_str()};
+    PGresult* result =
+        PQexecParams(connection, "SELECT count(*) FROM results WHERE game = $1", 1, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(result) == PGRES_TUPLES_OK) rows = std::stoll(PQgetvalue(result, 0, 0));
+    PQclear(result);
+    PQfinish(connection);
+    return rows;
+  }
+  sqlite3* db = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT count(*) FROM results WHERE game = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(statement, 1, game.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW) rows = sqlite3_column_int64(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+class ScoreStoreTest : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override { store = OpenStore(); }
+  void SetUp() override {
+    if (GetParam() == "Postgres") {
+      location = std::getenv("ROTARIX_TEST_POSTGRES");
+      EmptyPostgres(location);
+    } else {
+      location = database.Path();
+    }
+    store = OpenStore();
+    ASSERT_NE(store, nullptr);
+  }
 
   std::unique_ptr<ScoreStore> OpenStore() {
     std::string error;
-    auto opened = ScoreStore::Open(database.Path(), error);
+    auto opened = OpenScoreStore(location, error);
     EXPECT_NE(opened, nullptr) << error;
     return opened;
   }
@@ -37,10 +96,14 @@ class ScoreStoreTest : public ::testing::Test {
   }
 
   TempDatabase database;
+  std::string location;
   std::unique_ptr<ScoreStore> store;
 };
 
-TEST_F(ScoreStoreTest, EveryResultQualifiesWhileTheTableHasRoom) {
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreStoreTest, ::testing::ValuesIn(StoreKinds()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_P(ScoreStoreTest, EveryResultQualifiesWhileTheTableHasRoom) {
   EXPECT_EQ(store->Qualifies("taeasy", 0), true);
   for (int i = 0; i < ScoreTableSize - 1; ++i)
     ASSERT_EQ(store->Submit("taeasy", "HIGH", 1000, 0), SubmitOutcome::Stored);
@@ -49,7 +112,7 @@ TEST_F(ScoreStoreTest, EveryResultQualifiesWhileTheTableHasRoom) {
   EXPECT_EQ(store->Qualifies("taeasy", 0), false) << "the table is full now";
 }
 
-TEST_F(ScoreStoreTest, AFullTableTakesOnlyResultsAboveItsLast) {
+TEST_P(ScoreStoreTest, AFullTableTakesOnlyResultsAboveItsLast) {
   FillTable("tsaverage", 100);  // 100 ... 590; the last is 100
   struct Case {
     std::int64_t result;
@@ -71,7 +134,7 @@ TEST_F(ScoreStoreTest, AFullTableTakesOnlyResultsAboveItsLast) {
   EXPECT_EQ(store->Qualifies("tsaverage", 106), true);
 }
 
-TEST_F(ScoreStoreTest, TablesListBestFirstWithEqualResultsInArrivalOrder) {
+TEST_P(ScoreStoreTest, TablesListBestFirstWithEqualResultsInArrivalOrder) {
   ASSERT_EQ(store->Submit("tahard", "FIRST", 300, 11), SubmitOutcome::Stored);
   ASSERT_EQ(store->Submit("tahard", "BEST", 900, 12), SubmitOutcome::Stored);
   ASSERT_EQ(store->Submit("tahard", "SECOND", 300, 13), SubmitOutcome::Stored);
@@ -86,7 +149,7 @@ TEST_F(ScoreStoreTest, TablesListBestFirstWithEqualResultsInArrivalOrder) {
   }
 }
 
-TEST_F(ScoreStoreTest, TablesAreKeptApart) {
+TEST_P(ScoreStoreTest, TablesAreKeptApart) {
   FillTable("taeasy", 1000);
   EXPECT_EQ(store->Qualifies("taeasy", 5), false);
   for (const ScoreTableInfo& other : ScoreTables) {
@@ -96,7 +159,7 @@ TEST_F(ScoreStoreTest, TablesAreKeptApart) {
   }
 }
 
-TEST_F(ScoreStoreTest, AReopenedFileHoldsTheSameTables) {
+TEST_P(ScoreStoreTest, AReopenedStoreHoldsTheSameTables) {
   FillTable("tshard", 10);
   ASSERT_EQ(store->Submit("taaverage", "ANN LEE", 415, 1765000000), SubmitOutcome::Stored);
   const auto before = Results("tshard");
@@ -111,40 +174,81 @@ TEST_F(ScoreStoreTest, AReopenedFileHoldsTheSameTables) {
   EXPECT_EQ(table[0].submittedAt, 1765000000);
 }
 
-TEST_F(ScoreStoreTest, ConcurrentSubmissionsNeverOverfillATable) {
-  // Eight writers race for the same table; each submission tests and writes
-  // in one step, so the table ends with exactly the 50 best. A reader
-  // meanwhile never sees more than 50 entries or entries out of order.
-  std::atomic<bool> writing = true;
-  std::atomic<int> badReads = 0;
-  std::thread reader([&] {
-    while (writing) {
-      const std::vector<ScoreEntry> table = store->Table("tseasy").value_or(std::vector<ScoreEntry>(99));
-      bool sorted = true;
-      for (std::size_t i = 1; i < table.size(); ++i) sorted = sorted && table[i - 1].result >= table[i].result;
-      if (table.size() > static_cast<std::size_t>(ScoreTableSize) || !sorted) ++badReads;
+TEST_P(ScoreStoreTest, SimultaneousSubmissionsKeepTheTableRight) {
+  // Eight writers, each with a connection of its own as separate servers
+  // would have, submit to one table at the same moment, round after round.
+  // After every round the table must be what some order of that round
+  // makes of it: never more than 50 entries, one for each stored result
+  // until it is full, every refused result no better than its last.
+  constexpr int Writers = 8;
+  constexpr int Rounds = 25;
+  std::vector<std::unique_ptr<ScoreStore>> stores;
+  for (int writer = 0; writer < Writers; ++writer) stores.push_back(OpenStore());
+  std::vector<std::int64_t> stored;
+  for (int round = 0; round < Rounds; ++round) {
+    SubmitOutcome outcomes[Writers];
+    std::int64_t results[Writers];
+    std::barrier start(Writers);
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < Writers; ++writer) {
+      results[writer] = (round * Writers + writer) * 37 % 113;
+      writers.emplace_back([&, writer] {
+        start.arrive_and_wait();
+        outcomes[writer] = stores[writer]->Submit("tseasy", "RACE", results[writer], round);
+      });
     }
-  });
-  std::vector<std::thread> writers;
-  for (int writer = 0; writer < 8; ++writer) {
-    writers.emplace_back([this, writer] {
-      for (int i = 0; i < 20; ++i) store->Submit("tseasy", "RACE", writer * 20 + i, 0);
-    });
+    for (std::thread& writer : writers) writer.join();
+    std::vector<std::int64_t> refused;
+    for (int writer = 0; writer < Writers; ++writer) {
+      ASSERT_NE(outcomes[writer], SubmitOutcome::Failed) << "round " << round;
+      (outcomes[writer] == SubmitOutcome::Stored ? stored : refused).push_back(results[writer]);
+    }
+    const std::vector<std::int64_t> table = Results("tseasy");
+    ASSERT_EQ(table.size(), std::min<std::size_t>(stored.size(), ScoreTableSize)) << "round " << round;
+    ASSERT_EQ(StoredRows(location, "tseasy"), static_cast<std::int64_t>(table.size()))
+        << "round " << round << ": rows beyond the table's 50";
+    ASSERT_TRUE(std::is_sorted(table.rbegin(), table.rend())) << "round " << round;
+    for (std::int64_t result : refused) {
+      ASSERT_EQ(table.size(), static_cast<std::size_t>(ScoreTableSize)) << "refused " << result << " with room left";
+      ASSERT_LE(result, table.back()) << "round " << round;
+    }
   }
-  for (std::thread& writer : writers) writer.join();
-  writing = false;
-  reader.join();
-  EXPECT_EQ(badReads, 0);
-  const std::vector<std::int64_t> results = Results("tseasy");
-  ASSERT_EQ(results.size(), static_cast<std::size_t>(ScoreTableSize));
-  EXPECT_EQ(results.front(), 159);
-  EXPECT_EQ(results.back(), 110);
+  // The table holds the 50 best of everything stored.
+  std::sort(stored.rbegin(), stored.rend());
+  stored.resize(ScoreTableSize);
+  EXPECT_EQ(Results("tseasy"), stored);
+}
+
+TEST_P(ScoreStoreTest, CopiesWholeTablesInOrderOnlyIntoEmptyTables) {
+  TempDatabase sourceFolder;
+  std::string error;
+  std::unique_ptr<ScoreStore> source = OpenScoreStore(sourceFolder.Path(), error);
+  ASSERT_NE(source, nullptr) << error;
+  for (const char* name : {"FIRST", "SECOND", "THIRD"}) ASSERT_EQ(source->Submit("tahard", name, 300, 77), SubmitOutcome::Stored);
+  ASSERT_EQ(source->Submit("tahard", "BEST", 900, 78), SubmitOutcome::Stored);
+  ASSERT_EQ(source->Submit("tsaverage", "chicken", 570, 1765000000), SubmitOutcome::Stored);
+
+  EXPECT_EQ(CopyScores(*source, *store, error), std::optional<std::size_t>(5)) << error;
+  for (const ScoreTableInfo& table : ScoreTables)
+    EXPECT_EQ(store->Table(table.gameName), source->Table(table.gameName)) << table.gameName;
+  const std::vector<ScoreEntry> copied = store->Table("tahard").value();
+  ASSERT_EQ(copied.size(), 4u);
+  EXPECT_EQ(copied[1], (ScoreEntry{"FIRST", 300, 77}));
+  EXPECT_EQ(copied[3], (ScoreEntry{"THIRD", 300, 77}));
+  // New results keep queuing behind the copied equal ones.
+  ASSERT_EQ(store->Submit("tahard", "FOURTH", 300, 79), SubmitOutcome::Stored);
+  EXPECT_EQ(store->Table("tahard")->back().name, "FOURTH");
+
+  error.clear();
+  EXPECT_EQ(CopyScores(*source, *store, error), std::nullopt) << "the tables are not empty any more";
+  EXPECT_NE(error.find("not empty"), std::string::npos) << error;
+  EXPECT_EQ(store->Table("tahard")->size(), 5u) << "nothing was added";
 }
 
 TEST(ScoreStoreOpen, AnUnusableFileIsReportedNotCrashed) {
   TempDatabase database;
   std::string error;
-  EXPECT_EQ(ScoreStore::Open((database.Folder() / "missing" / "scores.db").string(), error), nullptr);
+  EXPECT_EQ(OpenScoreStore((database.Folder() / "missing" / "scores.db").string(), error), nullptr);
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
 
   // A file that is not a database.
@@ -156,8 +260,31 @@ TEST(ScoreStoreOpen, AnUnusableFileIsReportedNotCrashed) {
     std::fclose(file);
   }
   error.clear();
-  EXPECT_EQ(ScoreStore::Open(notADatabase, error), nullptr);
+  EXPECT_EQ(OpenScoreStore(notADatabase, error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+TEST(ScoreStoreOpen, AnUnreachableDatabaseIsReportedWithoutItsPassword) {
+  std::string error;
+  EXPECT_EQ(OpenScoreStore("postgresql://rotarix:s3cret@127.0.0.1:1/scores?connect_timeout=2", error), nullptr);
+  EXPECT_NE(error.find("postgresql://rotarix@127.0.0.1:1/scores"), std::string::npos) << error;
+  EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
+}
+
+TEST(ScoreStoreOpen, ShowsLocationsWithoutPasswords) {
+  struct Case {
+    const char* location;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/var/lib/rotarix/scores.db", "/var/lib/rotarix/scores.db"},
+      {"postgresql://db.example.org/scores", "postgresql://db.example.org/scores"},
+      {"postgresql://rotarix:pw@db.example.org:5433/scores", "postgresql://rotarix@db.example.org:5433/scores"},
+      {"postgres://rotarix:p@ss@db/scores", "postgres://rotarix@db/scores"},
+      {"postgresql:///scores?host=/run/pg&password=pw&user=x", "postgresql:///scores?host=/run/pg&password=***&user=x"},
+      {"postgresql://u:pw@db", "postgresql://u@db"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownLocation(c.location), c.shown) << c.location;
 }
 
 }  // namespace

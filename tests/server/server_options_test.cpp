@@ -10,23 +10,44 @@ TEST(ServerOptions, DefaultsMatchTheGamesBuiltInHost) {
   ASSERT_TRUE(ParseServerOptions({}, options, error)) << error;
   EXPECT_EQ(options.listenAddress, "127.0.0.1");
   EXPECT_EQ(options.port, 8480);
+  EXPECT_EQ(options.database, "rotarix-scores.db");
   EXPECT_EQ(options.submissionsPerMinute, 10);
+  EXPECT_EQ(options.maxConnections, 1024);
+  EXPECT_EQ(options.connectionsPerAddress, 32);
+  EXPECT_EQ(options.requestTimeoutSeconds, 10);
+  EXPECT_EQ(options.idleTimeoutSeconds, 5);
   EXPECT_EQ(options.idleExitSeconds, 0);
+  EXPECT_TRUE(options.trustedProxies.Empty());
+  EXPECT_TRUE(options.importFrom.empty());
+  EXPECT_FALSE(options.logRequests);
   EXPECT_FALSE(options.showHelp);
 }
 
 TEST(ServerOptions, ReadsEveryOption) {
   ServerOptions options;
   std::string error;
-  ASSERT_TRUE(ParseServerOptions({"--listen", "0.0.0.0", "--port", "9000", "--db", "/tmp/x.db",
-                                  "--submissions-per-minute", "0", "--idle-exit", "600", "--help"},
-                                 options, error))
+  ASSERT_TRUE(ParseServerOptions(
+                  {"--listen", "0.0.0.0", "--port", "9000", "--db", "postgresql://rotarix@db/scores",
+                   "--submissions-per-minute", "0", "--help", "--max-connections", "200",
+                   "--connections-per-address", "0", "--request-timeout", "3", "--idle-timeout", "2",
+                   "--idle-exit", "600", "--trusted-proxy", "127.0.0.1", "--trusted-proxy", "10.0.0.0/8",
+                   "--import-from", "old.db", "--log-requests"},
+                  options, error))
       << error;
   EXPECT_EQ(options.listenAddress, "0.0.0.0");
   EXPECT_EQ(options.port, 9000);
-  EXPECT_EQ(options.databasePath, "/tmp/x.db");
+  EXPECT_EQ(options.database, "postgresql://rotarix@db/scores");
   EXPECT_EQ(options.submissionsPerMinute, 0);
+  EXPECT_EQ(options.maxConnections, 200);
+  EXPECT_EQ(options.connectionsPerAddress, 0);
+  EXPECT_EQ(options.requestTimeoutSeconds, 3);
+  EXPECT_EQ(options.idleTimeoutSeconds, 2);
   EXPECT_EQ(options.idleExitSeconds, 600);
+  EXPECT_TRUE(options.trustedProxies.Contains("127.0.0.1"));
+  EXPECT_TRUE(options.trustedProxies.Contains("10.20.30.40"));
+  EXPECT_FALSE(options.trustedProxies.Contains("192.0.2.1"));
+  EXPECT_EQ(options.importFrom, "old.db");
+  EXPECT_TRUE(options.logRequests);
   EXPECT_TRUE(options.showHelp);
 }
 
@@ -34,7 +55,9 @@ TEST(ServerOptions, RefusesBadArgumentsWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
       {"--port"},          {"--port", "65536"}, {"--port", "-1"},   {"--port", "80x"}, {"--port", ""},
       {"--db"},            {"--db", ""},        {"--verbose"},      {"8480"},          {"--listen"},
-      {"--submissions-per-minute", "many"}, {"--idle-exit"}, {"--idle-exit", "-5"},
+      {"--submissions-per-minute", "many"}, {"--max-connections", "0"}, {"--request-timeout", "0"},
+      {"--idle-timeout", "1.5"}, {"--trusted-proxy", "proxy.example.org"}, {"--trusted-proxy"},
+      {"--import-from"},   {"--log-requests", "--bogus"}, {"--idle-exit"}, {"--idle-exit", "-5"},
       {"--idle-exit", "10m"},  {"--idle-exit", "604801"}};
   for (const auto& arguments : bad) {
     ServerOptions options;

@@ -1,8 +1,6 @@
-#include "server/score_store.h"
+#include "server/store/sqlite_score_store.h"
 
 #include <sqlite3.h>
-
-#include "server/score_rules.h"
 
 namespace {
 
@@ -26,6 +24,7 @@ constexpr const char* TrimSql =
 constexpr const char* TableSql =
     "SELECT name, result, submitted_at FROM results WHERE game = ?1"
     " ORDER BY result DESC, id LIMIT ?2";
+constexpr const char* CountSql = "SELECT count(*) FROM results";
 
 // How long a statement waits for another process holding the file's lock.
 constexpr int BusyTimeoutMs = 5000;
@@ -46,14 +45,14 @@ struct StatementUse {
 
 }  // namespace
 
-ScoreStore::ScoreStore(sqlite3* db) : db_(db) {}
+SqliteScoreStore::SqliteScoreStore(sqlite3* db) : db_(db) {}
 
-ScoreStore::~ScoreStore() {
-  for (sqlite3_stmt* statement : {lastEntry_, insert_, trim_, table_}) sqlite3_finalize(statement);
+SqliteScoreStore::~SqliteScoreStore() {
+  for (sqlite3_stmt* statement : {lastEntry_, insert_, trim_, table_, count_}) sqlite3_finalize(statement);
   sqlite3_close(db_);
 }
 
-std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& path, std::string& error) {
+std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::string& path, std::string& error) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -61,7 +60,7 @@ std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& path, std::strin
     sqlite3_close(db);
     return nullptr;
   }
-  std::unique_ptr<ScoreStore> store(new ScoreStore(db));
+  std::unique_ptr<SqliteScoreStore> store(new SqliteScoreStore(db));
   sqlite3_busy_timeout(db, BusyTimeoutMs);
   if (!store->Prepare(error)) {
     error = path + ": " + error;
@@ -70,7 +69,7 @@ std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& path, std::strin
   return store;
 }
 
-bool ScoreStore::Prepare(std::string& error) {
+bool SqliteScoreStore::Prepare(std::string& error) {
   // WAL lets the page be read while a submission is written; FULL makes
   // every commit reach the disk before the submission is answered.
   char* message = nullptr;
@@ -84,7 +83,8 @@ bool ScoreStore::Prepare(std::string& error) {
   // journal_mode answers with the mode it got; a file system without shared
   // memory keeps the old one, which is still safe, so that is not an error.
   for (auto [sql, statement] : {std::pair{LastEntrySql, &lastEntry_}, std::pair{InsertSql, &insert_},
-                                std::pair{TrimSql, &trim_}, std::pair{TableSql, &table_}}) {
+                                std::pair{TrimSql, &trim_}, std::pair{TableSql, &table_},
+                                std::pair{CountSql, &count_}}) {
     if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) {
       error = sqlite3_errmsg(db_);
       return false;
@@ -93,11 +93,20 @@ bool ScoreStore::Prepare(std::string& error) {
   return true;
 }
 
-bool ScoreStore::Execute(const char* sql) {
-  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+bool SqliteScoreStore::Execute(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  NoteError();
+  return false;
 }
 
-std::optional<bool> ScoreStore::QualifiesLocked(std::string_view gameName, std::int64_t result) {
+void SqliteScoreStore::NoteError() { lastError_ = sqlite3_errmsg(db_); }
+
+std::string SqliteScoreStore::LastError() {
+  std::lock_guard lock(mutex_);
+  return lastError_;
+}
+
+std::optional<bool> SqliteScoreStore::QualifiesLocked(std::string_view gameName, std::int64_t result) {
   StatementUse use(lastEntry_);
   BindText(lastEntry_, 1, gameName);
   sqlite3_bind_int(lastEntry_, 2, ScoreTableSize - 1);
@@ -107,17 +116,29 @@ std::optional<bool> ScoreStore::QualifiesLocked(std::string_view gameName, std::
     case SQLITE_ROW:
       return result > sqlite3_column_int64(lastEntry_, 0);
     default:
+      NoteError();
       return std::nullopt;
   }
 }
 
-std::optional<bool> ScoreStore::Qualifies(std::string_view gameName, std::int64_t result) {
+std::optional<bool> SqliteScoreStore::Qualifies(std::string_view gameName, std::int64_t result) {
   std::lock_guard lock(mutex_);
   return QualifiesLocked(gameName, result);
 }
 
-SubmitOutcome ScoreStore::Submit(std::string_view gameName, std::string_view name, std::int64_t result,
-                                 std::int64_t submittedAt) {
+bool SqliteScoreStore::InsertLocked(std::string_view gameName, const ScoreEntry& entry) {
+  StatementUse use(insert_);
+  BindText(insert_, 1, gameName);
+  BindText(insert_, 2, entry.name);
+  sqlite3_bind_int64(insert_, 3, entry.result);
+  sqlite3_bind_int64(insert_, 4, entry.submittedAt);
+  if (sqlite3_step(insert_) == SQLITE_DONE) return true;
+  NoteError();
+  return false;
+}
+
+SubmitOutcome SqliteScoreStore::Submit(std::string_view gameName, std::string_view name, std::int64_t result,
+                                       std::int64_t submittedAt) {
   std::lock_guard lock(mutex_);
   // IMMEDIATE takes the write lock at once, so the test and the insert see
   // the same table even with a second process on the file.
@@ -127,20 +148,13 @@ SubmitOutcome ScoreStore::Submit(std::string_view gameName, std::string_view nam
     Execute("ROLLBACK");
     return qualifies ? SubmitOutcome::NotQualified : SubmitOutcome::Failed;
   }
-  bool written = false;
-  {
-    StatementUse use(insert_);
-    BindText(insert_, 1, gameName);
-    BindText(insert_, 2, name);
-    sqlite3_bind_int64(insert_, 3, result);
-    sqlite3_bind_int64(insert_, 4, submittedAt);
-    written = sqlite3_step(insert_) == SQLITE_DONE;
-  }
+  bool written = InsertLocked(gameName, {std::string(name), result, submittedAt});
   if (written) {
     StatementUse use(trim_);
     BindText(trim_, 1, gameName);
     sqlite3_bind_int(trim_, 2, ScoreTableSize);
     written = sqlite3_step(trim_) == SQLITE_DONE;
+    if (!written) NoteError();
   }
   if (!written || !Execute("COMMIT")) {
     Execute("ROLLBACK");
@@ -149,7 +163,7 @@ SubmitOutcome ScoreStore::Submit(std::string_view gameName, std::string_view nam
   return SubmitOutcome::Stored;
 }
 
-std::optional<std::vector<ScoreEntry>> ScoreStore::Table(std::string_view gameName) {
+std::optional<std::vector<ScoreEntry>> SqliteScoreStore::Table(std::string_view gameName) {
   std::lock_guard lock(mutex_);
   StatementUse use(table_);
   BindText(table_, 1, gameName);
@@ -160,6 +174,44 @@ std::optional<std::vector<ScoreEntry>> ScoreStore::Table(std::string_view gameNa
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(table_, 0));
     entries.push_back({text ? text : "", sqlite3_column_int64(table_, 1), sqlite3_column_int64(table_, 2)});
   }
-  if (step != SQLITE_DONE) return std::nullopt;
+  if (step != SQLITE_DONE) {
+    NoteError();
+    return std::nullopt;
+  }
   return entries;
+}
+
+bool SqliteScoreStore::Import(const AllTables& tables, std::string& error) {
+  std::lock_guard lock(mutex_);
+  if (!Execute("BEGIN IMMEDIATE")) {
+    error = lastError_;
+    return false;
+  }
+  bool empty = false;
+  {
+    StatementUse use(count_);
+    empty = sqlite3_step(count_) == SQLITE_ROW && sqlite3_column_int64(count_, 0) == 0;
+  }
+  if (!empty) {
+    Execute("ROLLBACK");
+    error = "the tables are not empty";
+    return false;
+  }
+  // Rows are numbered in the order they are inserted, which keeps equal
+  // results in their order.
+  for (std::size_t table = 0; table < ScoreTables.size(); ++table) {
+    for (const ScoreEntry& entry : tables[table]) {
+      if (!InsertLocked(ScoreTables[table].gameName, entry)) {
+        error = lastError_;
+        Execute("ROLLBACK");
+        return false;
+      }
+    }
+  }
+  if (!Execute("COMMIT")) {
+    error = lastError_;
+    Execute("ROLLBACK");
+    return false;
+  }
+  return true;
 }

@@ -1,0 +1,77 @@
+#include "server/store_worker.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+StoreWorker::StoreWorker(ScoreStore& store, ScoresCache& cache, RequestLog& log, AnswerFunction answer)
+    : store_(store), cache_(cache), log_(log), answer_(std::move(answer)), thread_([this] { Work(); }) {}
+
+StoreWorker::~StoreWorker() { Stop(); }
+
+bool StoreWorker::Submit(ReplyTicket ticket, Submission submission, std::int64_t submittedAt) {
+  {
+    std::lock_guard lock(mutex_);
+    if (jobs_.size() >= MostWaiting || stopping_) return false;
+    jobs_.push_back({ticket, std::move(submission), submittedAt});
+  }
+  wake_.notify_one();
+  return true;
+}
+
+void StoreWorker::RequestRefresh() {
+  {
+    std::lock_guard lock(mutex_);
+    if (refresh_) return;
+    refresh_ = true;
+  }
+  wake_.notify_one();
+}
+
+void StoreWorker::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void StoreWorker::Work() {
+  while (true) {
+    std::deque<Job> jobs;
+    bool refresh = false;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return !jobs_.empty() || refresh_ || stopping_; });
+      if (jobs_.empty() && !refresh_ && stopping_) return;
+      jobs.swap(jobs_);
+      refresh = std::exchange(refresh_, false);
+    }
+    // Everything that waited is written before the tables are read again
+    // once for all of it.
+    std::vector<std::pair<ReplyTicket, HttpReply>> replies;
+    for (Job& job : jobs) {
+      const Submission& submission = job.submission;
+      const SubmitOutcome outcome =
+          store_.Submit(submission.table->gameName, submission.name, submission.result, job.submittedAt);
+      if (outcome == SubmitOutcome::Failed) log_.Note("storage: a submission failed: " + store_.LastError());
+      refresh = refresh || outcome == SubmitOutcome::Stored;
+      replies.emplace_back(job.ticket, SubmissionReply(submission, outcome));
+    }
+    if (refresh) Refresh();
+    for (auto& [ticket, reply] : replies) answer_(ticket, std::move(reply));
+  }
+}
+
+void StoreWorker::Refresh() {
+  const auto readAt = ScoresCache::Clock::now();
+  std::shared_ptr<const ScoresSnapshot> snapshot = ReadSnapshot(store_, cache_.Current().get());
+  const bool readable = std::all_of(snapshot->tables.begin(), snapshot->tables.end(),
+                                    [](const auto& table) { return table.has_value(); });
+  // Said once when the tables become unreadable and once when they are back.
+  if (readable != tablesReadable_)
+    log_.Note(readable ? "storage: the tables can be read again" : "storage: cannot read the tables: " + store_.LastError());
+  tablesReadable_ = readable;
+  cache_.Publish(std::move(snapshot), readAt);
+}

@@ -1,0 +1,90 @@
+// The score server in the test's own process, on a free port of 127.0.0.1,
+// with the real HTTP layer, store thread and routes; and a client on raw
+// sockets that can do what careless clients do (send half a request, stay
+// silent, come from another loopback address).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/net/http_server.h"
+#include "server/rate_limiter.h"
+#include "server/scores_cache.h"
+#include "server/store/score_store.h"
+#include "server/store_worker.h"
+
+struct TestServerSettings {
+  ServerLimits limits;
+  int submissionsPerMinute = 0;
+  std::vector<std::string> trustedProxies;
+  bool logRequests = false;
+};
+
+class TestServer {
+ public:
+  // Opens the store at the location and serves it; check Port() > 0.
+  explicit TestServer(const std::string& databaseLocation, const TestServerSettings& settings = {});
+  ~TestServer();
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+
+  int Port() const { return port_; }
+  ScoreStore& Store() { return *store_; }
+  // Everything the server has logged so far.
+  std::string LogText() const;
+  HttpServer::Clock::time_point LastRequestAt() const { return server_->LastRequestAt(); }
+
+ private:
+  std::unique_ptr<ScoreStore> store_;
+  std::FILE* logFile_ = nullptr;
+  std::unique_ptr<RequestLog> log_;
+  std::unique_ptr<ScoresCache> cache_;
+  std::unique_ptr<SubmissionRateLimiter> limiter_;
+  std::unique_ptr<HttpServer> server_;
+  std::unique_ptr<StoreWorker> worker_;
+  std::unique_ptr<RequestHandler> routes_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+struct TestReply {
+  int status = 0;  // -1: no reply
+  std::string head;
+  std::string body;
+};
+
+class TestConnection {
+ public:
+  // Connects to 127.0.0.1:port from the local address `from` (any of
+  // 127.0.0.0/8); an unconnected object (Connected() false) on failure.
+  TestConnection(int port, const std::string& from = "127.0.0.1");
+  ~TestConnection();
+  TestConnection(TestConnection&& other) noexcept;
+  TestConnection& operator=(TestConnection&& other) noexcept;
+  TestConnection(const TestConnection&) = delete;
+  TestConnection& operator=(const TestConnection&) = delete;
+
+  bool Connected() const { return fd_ >= 0; }
+  bool Send(std::string_view bytes);
+  // One whole reply (its Content-Length body included, unless it answers a
+  // HEAD) within the time; status -1 when none came.
+  TestReply ReadReply(std::chrono::milliseconds within = std::chrono::seconds(10), bool withBody = true);
+  // True when the server closes the connection within the time (anything
+  // it sends before is dropped).
+  bool ClosedWithin(std::chrono::milliseconds within);
+
+ private:
+  int fd_ = -1;
+  std::string pending_;
+};
+
+// A GET on a new connection that asks the server to close it afterwards.
+TestReply Fetch(int port, const std::string& target, const std::string& from = "127.0.0.1",
+                const std::string& extraHeaders = "");
+
+// The value of a header in a reply's head; empty when missing.
+std::string HeaderOf(const TestReply& reply, const std::string& name);

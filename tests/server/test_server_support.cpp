@@ -1,0 +1,156 @@
+#include "test_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "server/score_routes.h"
+
+TestServer::TestServer(const std::string& databaseLocation, const TestServerSettings& settings) {
+  std::string error;
+  store_ = OpenScoreStore(databaseLocation, error);
+  if (!store_) throw std::runtime_error("cannot open the test database: " + error);
+  logFile_ = std::tmpfile();
+  log_ = std::make_unique<RequestLog>(logFile_, settings.logRequests);
+  cache_ = std::make_unique<ScoresCache>(std::chrono::seconds(1));
+  cache_->Publish(ReadSnapshot(*store_, nullptr), ScoresCache::Clock::now());
+  limiter_ = std::make_unique<SubmissionRateLimiter>(settings.submissionsPerMinute, std::chrono::minutes(1));
+  TrustedProxies proxies;
+  for (const std::string& proxy : settings.trustedProxies)
+    if (!proxies.Add(proxy, error)) throw std::runtime_error(error);
+  server_ = std::make_unique<HttpServer>(settings.limits, proxies, *log_);
+  if (!server_->Listen("127.0.0.1", 0, error)) throw std::runtime_error(error);
+  port_ = server_->Port();
+  HttpServer* server = server_.get();
+  worker_ = std::make_unique<StoreWorker>(*store_, *cache_, *log_, [server](ReplyTicket ticket, HttpReply reply) {
+    server->Answer(ticket, std::move(reply));
+  });
+  routes_ = std::make_unique<ScoreRoutes>(*cache_, *worker_, *limiter_);
+  thread_ = std::thread([this] { server_->Run(*routes_); });
+}
+
+TestServer::~TestServer() {
+  server_->RequestStop();
+  thread_.join();
+  worker_->Stop();
+  std::fclose(logFile_);
+}
+
+std::string TestServer::LogText() const {
+  std::fflush(logFile_);
+  std::string text;
+  std::rewind(logFile_);
+  char buffer[4096];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, logFile_)) > 0) text.append(buffer, count);
+  std::fseek(logFile_, 0, SEEK_END);
+  return text;
+}
+
+TestConnection::TestConnection(int port, const std::string& from) {
+  fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+  sockaddr_in remote{};
+  remote.sin_family = AF_INET;
+  remote.sin_port = htons(static_cast<std::uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+  if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      connect(fd_, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+}
+
+TestConnection::~TestConnection() {
+  if (fd_ >= 0) close(fd_);
+}
+
+TestConnection::TestConnection(TestConnection&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
+
+TestConnection& TestConnection::operator=(TestConnection&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    pending_ = std::move(other.pending_);
+  }
+  return *this;
+}
+
+bool TestConnection::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+namespace {
+
+// Waits for bytes until the deadline; false on timeout, error or the end.
+bool ReceiveMore(int fd, std::string& into, std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  pollfd waiting{fd, POLLIN, 0};
+  if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0) return false;
+  char buffer[65536];
+  const ssize_t count = recv(fd, buffer, sizeof buffer, 0);
+  if (count <= 0) return false;
+  into.append(buffer, static_cast<std::size_t>(count));
+  return true;
+}
+
+}  // namespace
+
+TestReply TestConnection::ReadReply(std::chrono::milliseconds within, bool withBody) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  TestReply reply{-1, "", ""};
+  std::size_t headEnd;
+  while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos)
+    if (!ReceiveMore(fd_, pending_, deadline)) return reply;
+  reply.head = pending_.substr(0, headEnd + 2);
+  const std::string length = HeaderOf(reply, "Content-Length");
+  const std::size_t bodyLength = length.empty() || !withBody ? 0 : std::stoul(length);
+  while (pending_.size() < headEnd + 4 + bodyLength)
+    if (!ReceiveMore(fd_, pending_, deadline)) return reply;
+  reply.body = pending_.substr(headEnd + 4, bodyLength);
+  pending_.erase(0, headEnd + 4 + bodyLength);
+  // "HTTP/1.1 200 OK"
+  reply.status = reply.head.size() > 12 ? std::stoi(reply.head.substr(9, 3)) : 0;
+  return reply;
+}
+
+bool TestConnection::ClosedWithin(std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd waiting{fd_, POLLIN, 0};
+    if (poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) return false;
+    char buffer[4096];
+    if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+  }
+  return false;
+}
+
+TestReply Fetch(int port, const std::string& target, const std::string& from, const std::string& extraHeaders) {
+  TestConnection connection(port, from);
+  if (!connection.Connected() ||
+      !connection.Send("GET " + target + " HTTP/1.1\r\nHost: test\r\nConnection: close\r\n" + extraHeaders + "\r\n"))
+    return {-1, "", "cannot connect"};
+  return connection.ReadReply();
+}
+
+std::string HeaderOf(const TestReply& reply, const std::string& name) {
+  const std::string key = "\r\n" + name + ": ";
+  const std::size_t at = reply.head.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size();
+  return reply.head.substr(from, reply.head.find("\r\n", from) - from);
+}
