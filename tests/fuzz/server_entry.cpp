@@ -1,29 +1,44 @@
-// Today's HTTP layer is cpp-httplib: its query parser, and its server's
-// handling of one request read from a buffer instead of a socket.
+// The score server's HTTP layer reached without a socket: its query parser,
+// and one request's bytes read by the head scanner and answered by the
+// service's routes, as the connection loop does with what it receives.
 #include "tests/fuzz/server_entry.h"
 
-#include <httplib.h>
-
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <variant>
 
-#include "server/http_routes.h"
+#include "server/http/query_string.h"
+#include "server/http/request_head.h"
 #include "server/rate_limiter.h"
+#include "server/request_log.h"
+#include "server/score_routes.h"
 #include "server/score_service.h"
-#include "server/score_store.h"
+#include "server/scores_cache.h"
+#include "server/store/score_store.h"
+#include "server/store_worker.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 // The service as the server program sets it up, on a database in memory.
+// Submissions go to the store's thread, whose late answers are dropped here
+// (the connection they would go to does not exist).
 struct Service {
-  Service() : limiter(20, std::chrono::minutes(1)) {
+  Service() : log(std::fopen("/dev/null", "w"), false), cache(std::chrono::seconds(1)), limiter(20, std::chrono::minutes(1)) {
     std::string error;
-    store = ScoreStore::Open(":memory:", error);
+    store = OpenScoreStore(":memory:", error);
     Require(store != nullptr, "a database in memory");
+    cache.Publish(ReadSnapshot(*store, nullptr), ScoresCache::Clock::now());
+    worker = std::make_unique<StoreWorker>(*store, cache, log, [](ReplyTicket, HttpReply) {});
+    routes = std::make_unique<ScoreRoutes>(cache, *worker, limiter);
   }
   std::unique_ptr<ScoreStore> store;
+  RequestLog log;
+  ScoresCache cache;
   SubmissionRateLimiter limiter;
+  std::unique_ptr<StoreWorker> worker;
+  std::unique_ptr<ScoreRoutes> routes;
 };
 
 Service& TheService() {
@@ -31,38 +46,34 @@ Service& TheService() {
   return service;
 }
 
-// Reaches httplib's handling of one request on any stream.
-class BufferServer : public httplib::Server {
- public:
-  BufferServer() { InstallScoreRoutes(*this, *TheService().store, TheService().limiter); }
+std::string Describe(const HttpReply& reply) {
+  return std::to_string(reply.status) + " " + std::string(reply.Body()) + "\n";
+}
 
-  std::string Answer(std::string_view request) {
-    httplib::detail::BufferStream stream;
-    // The stream reads what was written to it first, then takes the answer.
-    stream.write(request.data(), request.size());
-    bool closed = false;
-    process_request(stream, true, closed, [](httplib::Request&) {});
-    return stream.get_buffer().substr(request.size());
-  }
-};
-
-std::string Describe(const ServiceReply& reply) {
-  return std::to_string(reply.status) + " " + reply.body + "\n";
+std::string Sent(const HttpReply& reply, bool keepAlive) {
+  return FormatReplyHead(reply, keepAlive) + std::string(reply.Body());
 }
 
 }  // namespace
 
 std::string AnswerQueryForFuzzing(std::string_view query) {
-  httplib::Params params;
-  httplib::detail::parse_query_text(std::string(query), params);
+  const QueryParams params = ParseQuery(query);
   Service& service = TheService();
-  const SubmissionContext context{"127.0.0.1", SubmissionRateLimiter::Clock::now(), 1700000000};
-  return Describe(AnswerIsHighScore(*service.store, params)) +
-         Describe(AnswerSubmission(*service.store, service.limiter, params, context)) +
-         Describe(AnswerDownloadPage(params));
+  const auto snapshot = service.cache.Current();
+  std::string answers = Describe(AnswerIsHighScore(*snapshot, params));
+  const auto submission = ReadSubmission(params);
+  if (const HttpReply* refusal = std::get_if<HttpReply>(&submission)) answers += Describe(*refusal);
+  else answers += "submission for " + std::get<Submission>(submission).name + "\n";
+  return answers + Describe(AnswerDownloadPage(params));
 }
 
 std::string AnswerRawRequestForFuzzing(std::string_view request) {
-  static BufferServer& server = *new BufferServer;
-  return server.Answer(request);
+  std::size_t scanned = 0;
+  const HeadScan scan = ScanRequestHead(request, scanned);
+  if (scan.state == HeadState::Incomplete) return "";  // waits for more, then times out
+  if (scan.state == HeadState::Refused) return Sent(TextReply(scan.refusal, scan.reason), false);
+  const RequestInfo info{"127.0.0.1", ReplyTicket{}};
+  const std::optional<HttpReply> reply = TheService().routes->Handle(scan.request, info);
+  if (!reply) return "";  // a submission, answered later by the store's thread
+  return Sent(*reply, scan.request.keepAlive);
 }
