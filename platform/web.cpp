@@ -31,6 +31,12 @@ size_t KeepReply(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// Called by curl while a request runs (at least about once a second): a
+// program asked to end stops waiting for its answer.
+int StopWhenAskedToEnd(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return KitStopRequested() ? 1 : 0;
+}
+
 }  // namespace
 
 KWeb::KWeb() = default;
@@ -39,7 +45,7 @@ KWeb::~KWeb() = default;
 const char* KWeb::Fetch(const char* url, bool direct) {
   body_.clear();
   hasBody_ = false;
-  if (!url) return nullptr;
+  if (!url || KitStopRequested()) return nullptr;
   std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return nullptr;
 
@@ -56,6 +62,8 @@ const char* KWeb::Fetch(const char* url, bool direct) {
   curl_easy_setopt(handle, CURLOPT_USERAGENT, "Rotarix/1.0");
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, KeepReply);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, StopWhenAskedToEnd);
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   // Without direct the system's proxy settings (curl's defaults) apply.
   if (direct) curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
 

@@ -85,7 +85,7 @@ bool StartUpGame() {
 
 bool RunOneFrame() {
   GameState& game = Game();
-  if (KControls::KeyDown(KeyId::Escape) || game.QuitRequested) return false;
+  if (KControls::KeyDown(KeyId::Escape) || game.QuitRequested || KitStopRequested()) return false;
   game.display->SetView(0, 0, 0, 1.0f, true);
   DrawScreen();
   HandleInput();
@@ -109,7 +109,8 @@ void ShutDownGame() {
     game.display->Quit();
     game.display.reset();
   }
-  if (game.OpenScoresPageOnExit) {
+  // A game asked to end by the system (a signal) opens no browser.
+  if (game.OpenScoresPageOnExit && !KitStopRequested()) {
     // The page is read after the game has ended: a server started here
     // outlives the game.
     EnsureLocalScoreServer(ScoreServiceHost);

@@ -174,14 +174,15 @@ const char* CreditLine(int phase) {
 }
 
 void DrawSplashScreen() {
-  // Fade in on white, hold a second, fade out; no pointer and no input.
+  // Fade in on white, hold a second, fade out; no pointer and no input. A
+  // program asked to end (a signal) cuts it short.
   float alpha = 0.0f;
-  while (alpha <= 1.0f) {
+  while (alpha <= 1.0f && !KitStopRequested()) {
     DrawLogoFrame(alpha);
     alpha = alpha + FadeStep;
   }
   KClock::Wait(LogoHold, true);
-  while (alpha > 0.0f) {
+  while (alpha > 0.0f && !KitStopRequested()) {
     DrawLogoFrame(alpha);
     alpha = alpha - FadeStep;
   }
