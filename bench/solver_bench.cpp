@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/board/rules/level_file.h"
-#include "game/board/rules/puzzle_solver.h"
+#include "tools/solver/puzzle_solver.h"
 
 namespace {
 

@@ -6,9 +6,6 @@ namespace {
 
 constexpr float BackgroundWidth = 640, BackgroundHeight = 480;
 constexpr float TickSize = 20;
-constexpr float PointerSize = 32;
-constexpr int ShadowOffset = 2;
-constexpr float ShadowAlpha = 0.5f;
 constexpr int Spacing = 0;
 
 // The notice under "Online scores", centred over the left part of the window.
@@ -17,7 +14,7 @@ constexpr int NoticeLineY[] = {180, 195, 210};
 constexpr const char* OnlineNotice[] = {"The game will", "try to connect", "to internet."};
 constexpr const char* OfflineNotice[] = {"The game won't", "try to connect", "to internet."};
 
-void DrawHoverHighlight(const LauncherState& state) {
+void DrawHoveredEntry(const LauncherState& state) {
   if (state.hoverIndex <= 0 || state.hoverIndex >= LauncherHotSpotTableSize) return;
   const LauncherHotSpot& spot = state.hotSpots[state.hoverIndex];
   if (spot.highlight != 1 || !spot.image) return;
@@ -48,7 +45,7 @@ void DrawOnlineNotice(const BitmapFont& font, bool online) {
 void DrawLauncher(const LauncherState& state) {
   // Only the top-left 320 x 240 of the background shows in the window.
   if (state.background) state.background->DrawRegion(0, 0, BackgroundWidth, BackgroundHeight, 0, 0);
-  DrawHoverHighlight(state);
+  DrawHoveredEntry(state);
   if (state.LauncherFont) DrawLabels(*state.LauncherFont);
   if (state.prefs.windowed == 0) DrawTickOn(state, LauncherEntry::FullScreenBox);
   // Only exactly 1 counts as on here; the game treats any non-zero as on.
@@ -58,13 +55,6 @@ void DrawLauncher(const LauncherState& state) {
 }
 
 void DrawLauncherPointer(const LauncherState& state) {
-  const float x = static_cast<float>(KControls::MouseX());
-  const float y = static_cast<float>(KControls::MouseY());
-  if (state.pointerShadow) {
-    state.pointerShadow->DrawRegionFx(0, 0, PointerSize, PointerSize, x + ShadowOffset,
-                                      y + ShadowOffset, 0, 1.0f, ShadowAlpha);
-  }
-  KGraphic* pointer =
-      state.hoverIndex > 0 ? state.buttonPointer.get() : state.normalPointer.get();
-  if (pointer) pointer->DrawRegionBlended(0, 0, PointerSize, PointerSize, x, y);
+  DrawPointer(state.pointer, static_cast<float>(KControls::MouseX()), static_cast<float>(KControls::MouseY()),
+              state.hoverIndex > 0);
 }

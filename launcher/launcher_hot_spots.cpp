@@ -1,5 +1,7 @@
 #include "launcher/launcher_hot_spots.h"
 
+#include "common/hot_spot_hit.h"
+
 void ClearLauncherHotSpots(LauncherState& state) {
   for (LauncherHotSpot& spot : state.hotSpots) spot = LauncherHotSpot{};
   state.hotSpotCount = 0;
@@ -18,12 +20,5 @@ void SetLauncherHotSpot(LauncherState& state, int index, int x, int y, int width
 }
 
 int LauncherHotSpotAt(const LauncherState& state, int x, int y) {
-  for (int index = 1; index < state.hotSpotCount && index < LauncherHotSpotTableSize; ++index) {
-    const LauncherHotSpot& spot = state.hotSpots[index];
-    if (spot.enabled <= 0) continue;
-    if (x >= spot.x && x <= spot.x + spot.width && y >= spot.y && y <= spot.y + spot.height) {
-      return index;
-    }
-  }
-  return LauncherEntry::None;
+  return HotSpotAt(std::span<const LauncherHotSpot>(state.hotSpots), state.hotSpotCount, x, y);
 }

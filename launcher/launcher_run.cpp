@@ -88,24 +88,13 @@ void LoadFontAndSounds(LauncherState& state) {
   state.display->SetClearColor(1, 1, 1, 1);
 }
 
-bool LoadPointers(LauncherState& state) {
-  state.normalPointer = LoadPicture("gfx\\pointer.tga");
-  if (!state.normalPointer) return false;
-  state.buttonPointer = LoadPicture("gfx\\Pointer2.tga");
-  if (!state.buttonPointer) return false;
-  state.pointerShadow = LoadPicture("gfx\\Pointer_s.tga");
-  return state.pointerShadow != nullptr;
-}
-
 // The font, the pictures and the sounds (the music stops with its sound).
 void ReleaseAssets(LauncherState& state) {
   state.LauncherFont.reset();
   state.background.reset();
   state.tick.reset();
   for (LauncherHotSpot& spot : state.hotSpots) spot.image.reset();
-  state.normalPointer.reset();
-  state.buttonPointer.reset();
-  state.pointerShadow.reset();
+  ReleasePointerPictures(state.pointer);
   state.clickSound.reset();
   state.hoverSound.reset();
   state.music.reset();
@@ -127,7 +116,7 @@ bool StartUpLauncher(LauncherState& state) {
   if (!OpenLauncherWindow(state)) return false;
   if (!LoadPicturesAndHotSpots(state)) return false;
   LoadFontAndSounds(state);
-  if (!LoadPointers(state)) return false;
+  if (!LoadPointerPictures(state.pointer)) return false;
   if (state.music) state.music->Play();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/bitmap_font.h"
+#include "common/pointer.h"
 #include "common/prefs.h"
 #include "platform/kit.h"
 
@@ -42,9 +43,7 @@ struct LauncherState {
   std::unique_ptr<KDisplay> display;
   std::unique_ptr<KGraphic> background;
   std::unique_ptr<KGraphic> tick;
-  std::unique_ptr<KGraphic> normalPointer;
-  std::unique_ptr<KGraphic> buttonPointer;
-  std::unique_ptr<KGraphic> pointerShadow;
+  PointerPictures pointer;
   std::unique_ptr<BitmapFont> LauncherFont;
   // Absent when the sound could not be loaded: the launcher runs silent.
   std::unique_ptr<KSample> clickSound;

@@ -134,6 +134,8 @@ bool KControls::MouseStillDown() { return MouseHeldNow(); }
 
 bool KControls::KeyDown(int keyId) { return Latches().LookAtKey(keyId, KeyHeldNow(keyId)); }
 
+bool KControls::KeyPressed(int keyId) { return Latches().LookAtKey(keyId, false); }
+
 void KControls::WaitKeyReleased(int keyId) {
   // SDL learns of the release only from the window's events, so they are
   // processed while waiting; a closed window ends the wait too.

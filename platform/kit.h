@@ -156,6 +156,10 @@ class KControls {
   static bool MouseStillDown();
   // A look at a key (kit key id): held now or pressed since the last look.
   static bool KeyDown(int keyId);
+  // A look at a key that counts presses only: true when a press arrived
+  // since the last look (which it takes), not for a key merely held. One
+  // press is one step for the keys that move a focus or a row.
+  static bool KeyPressed(int keyId);
   // Waits until the key is up at this moment (pumping events and sleeping
   // meanwhile); presses made during the wait stay for the next look. Also
   // ends when the window closes.

@@ -1,33 +1,25 @@
 #include "game/board/moves.h"
 
-#include "common/wait_mouse_release.h"
-#include "game/app/game_state.h"
-#include "game/app/sound_cues.h"
+#include "game/board/board_timing.h"
 #include "game/board/rules/rotation.h"
 #include "game/board/rules/slide.h"
-#include "platform/kit.h"
 
 namespace {
 
-constexpr int SpinCounterClockwiseButton = 6;
-constexpr int SpinClockwiseButton = 7;
-constexpr int FirstLeftArrow = 8;
-constexpr int FirstRightArrow = 17;
 constexpr int16_t SpinScoreCost = 10;
 constexpr int16_t SpinTimeCost = 25;
 constexpr float ZoomStep = 0.03f;
 constexpr float SmallestZoom = 0.6f;
 constexpr float QuarterTurn = 90.0f;
 
-bool SlideAllowed() {
-  const GameState& game = Game();
-  return game.anim.slideLeftRow < 0 && game.anim.slideRightRow < 0 && game.anim.dropOffset == 0 &&
-         !game.session.gameOver &&
-         (game.session.mode != GameMode::Puzzle || game.session.movesLeft > 0);
+bool SlideAllowed(const GameSession& session, const BoardAnimation& anim) {
+  return !SlideRunning(anim) && anim.dropOffset == 0 && !session.gameOver &&
+         (session.mode != GameMode::Puzzle || session.movesLeft > 0);
 }
 
-// The mode's price of a spin can be paid now; the puzzle mode pays at once.
-bool SpinAffordable(GameSession& session) {
+// Whether the mode's price of a spin can be paid now; the puzzle mode pays
+// its move here, at the click.
+bool PayToStartSpin(GameSession& session) {
   switch (session.mode) {
     case GameMode::TimeAttack: return session.timeLeft > SpinTimeCost;
     case GameMode::TopScore: return session.score > SpinScoreCost - 1;
@@ -50,78 +42,60 @@ void ZoomForAngle(BoardAnimation& anim) {
 }
 
 // One unit of the spin's price per (6 - speed) x 25 ms, within its floors.
-void ChargeSpin(GameSession& session, BoardAnimation& anim) {
+void ChargeSpin(GameSession& session, BoardAnimation& anim, uint32_t now) {
   const uint32_t period = static_cast<uint32_t>((6 - session.speed) * 25);
-  if (session.mode == GameMode::TopScore && KClock::Milliseconds() - anim.animTimer > period) {
+  if (session.mode == GameMode::TopScore && now - anim.animTimer > period) {
     --session.score;
-    anim.animTimer = KClock::Milliseconds();
+    anim.animTimer = now;
   }
   if (session.score < 0) session.score = 0;
   if (session.score < anim.scoreFloor) session.score = anim.scoreFloor;
-  if (session.mode == GameMode::TimeAttack && KClock::Milliseconds() - anim.animTimer > period) {
+  if (session.mode == GameMode::TimeAttack && now - anim.animTimer > period) {
     --session.timeLeft;
-    anim.animTimer = KClock::Milliseconds();
+    anim.animTimer = now;
   }
   if (session.timeLeft < anim.timeFloor) session.timeLeft = anim.timeFloor;
 }
 
 }  // namespace
 
-void StartSlide(int hotSpot) {
-  const bool left = hotSpot >= FirstLeftArrow && hotSpot < FirstLeftArrow + BoardSize;
-  const bool right = hotSpot >= FirstRightArrow && hotSpot < FirstRightArrow + BoardSize;
-  if ((!left && !right) || !SlideAllowed()) return;  // refused without waiting
-
-  GameState& game = Game();
-  GameSession& session = game.session;
-  BoardAnimation& anim = game.anim;
-  const int row = left ? hotSpot - FirstLeftArrow : hotSpot - FirstRightArrow;
-
-  PlayCue(Cue::RowSlid);
+bool StartSlide(Board& board, GameSession& session, BoardAnimation& anim, int row, SlideDirection direction,
+                uint32_t now) {
+  if (row < 0 || row >= BoardSize || !SlideAllowed(session, anim)) return false;
   anim.animStep = 0;
   if (session.mode == GameMode::Puzzle) --session.movesLeft;
-  anim.animTimer = KClock::Milliseconds();
-  if (left) {
+  anim.animTimer = now;
+  if (direction == SlideDirection::Left) {
     anim.slideLeftRow = static_cast<int16_t>(row);
-    SlideRowLeft(game.board, row);
+    SlideRowLeft(board, row);
   } else {
     anim.slideRightRow = static_cast<int16_t>(row);
-    SlideRowRight(game.board, row);
+    SlideRowRight(board, row);
   }
   if (session.mode == GameMode::TopScore) --session.score;
   if (session.score < 0) session.score = 0;
-  WaitMouseRelease();
+  return true;
 }
 
-void StartSpin(int hotSpot) {
-  if (hotSpot != SpinCounterClockwiseButton && hotSpot != SpinClockwiseButton) return;
-  GameState& game = Game();
-  GameSession& session = game.session;
-  BoardAnimation& anim = game.anim;
-  if (session.gameOver) return;
-
+SpinStart StartSpin(GameSession& session, BoardAnimation& anim, SpinKind kind) {
+  if (session.gameOver) return SpinStart::Ignored;
   anim.scoreFloor = static_cast<int16_t>(session.score - SpinScoreCost);
   anim.timeFloor = static_cast<int16_t>(session.timeLeft - SpinTimeCost);
-  if (anim.dropOffset == 0 && SpinAffordable(session)) {
-    anim.spin = hotSpot == SpinCounterClockwiseButton ? SpinKind::CounterClockwise : SpinKind::Clockwise;
-    anim.boardZoom = 1.0f;
-    anim.spinAngle = 0.0f;
-    PlayCue(Cue::SpinAccepted);
-  }
-  WaitMouseRelease();
+  if (anim.dropOffset != 0 || !PayToStartSpin(session)) return SpinStart::Refused;
+  anim.spin = kind;
+  anim.boardZoom = 1.0f;
+  anim.spinAngle = 0.0f;
+  return SpinStart::Started;
 }
 
-void SpinStep() {
-  GameState& game = Game();
-  BoardAnimation& anim = game.anim;
+void SpinStep(Board& board, MarkGrid& marks, GameSession& session, BoardAnimation& anim, uint32_t now) {
   if (anim.spin == SpinKind::None) return;
   const bool clockwise = anim.spin == SpinKind::Clockwise;
-
   ZoomForAngle(anim);
   anim.spinAngle += clockwise ? -1.0f : 1.0f;
-  ChargeSpin(game.session, anim);
+  ChargeSpin(session, anim, now);
   if (anim.spinAngle == (clockwise ? -QuarterTurn : QuarterTurn)) {
-    RotateBoard(game.board, game.marks, anim.spin);
+    RotateBoard(board, marks, anim.spin);
     anim.spin = SpinKind::None;
     anim.spinAngle = 0.0f;
   }

@@ -4,7 +4,6 @@
 
 #include "common/build_settings.h"
 #include "common/local_score_server.h"
-#include "game/app/game_state.h"
 #include "game/scores/score_requests.h"
 #include "platform/kit.h"
 
@@ -73,8 +72,7 @@ const char* GameName(GameMode mode, Difficulty difficulty) {
   return "";
 }
 
-bool IsHighScore(const char* gameName) {
-  const GameSession& session = Game().session;
+bool IsHighScore(const char* gameName, const GameSession& session) {
   if (!ModeHasScoreTable(session.mode)) return false;
   const std::string url = HighScoreQueryUrl(gameName, ResultOf(session));
   EnsureLocalScoreServer(ScoreServiceHost);
@@ -82,8 +80,7 @@ bool IsHighScore(const char* gameName) {
   return ReplySaysYes(web.Fetch(url.c_str(), false));
 }
 
-void SubmitScore(const char* name, const char* gameName) {
-  const GameSession& session = Game().session;
+void SubmitScore(const char* name, const char* gameName, const GameSession& session) {
   if (!ModeHasScoreTable(session.mode)) return;
   const char* sentName = (name && name[0] != '\0') ? name : AnonymousName;
   const std::string url = SubmissionUrl(sentName, ResultOf(session), gameName);

@@ -8,6 +8,8 @@
 namespace ScoreClient {
 // "taeasy" ... "tshard"; empty in the puzzle mode.
 const char* GameName(GameMode mode, Difficulty difficulty);
-bool IsHighScore(const char* gameName);
-void SubmitScore(const char* name, const char* gameName);
+// Asks the service whether the session's result earns a place in the table.
+bool IsHighScore(const char* gameName, const GameSession& session);
+// Sends the name (an empty one as AnonymousName) with the session's result.
+void SubmitScore(const char* name, const char* gameName, const GameSession& session);
 }  // namespace ScoreClient

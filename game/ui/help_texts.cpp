@@ -1,5 +1,7 @@
 #include "game/ui/help_texts.h"
 
+#include "game/layout/screen_layout.h"
+
 namespace {
 
 using HelpModes::All;
@@ -97,11 +99,13 @@ unsigned HelpModeBit(GameMode mode) {
 }
 
 std::optional<HelpTrigger> ButtonHelpTrigger(int hoverIndex) {
-  if (hoverIndex == 1) return TutorialButton;
-  if (hoverIndex == 2) return RestartButton;
-  if (hoverIndex == 3) return QuitButton;
-  if (hoverIndex == 6 || hoverIndex == 7) return SpinButtons;
-  if (hoverIndex >= 8 && hoverIndex <= 25) return SlideButtons;
+  namespace Button = Layout::Playing;
+  if (hoverIndex == Button::Tutorial) return TutorialButton;
+  if (hoverIndex == Button::Restart) return RestartButton;
+  if (hoverIndex == Button::QuitToMenu) return QuitButton;
+  if (hoverIndex == Button::SpinCounterClockwise || hoverIndex == Button::SpinClockwise) return SpinButtons;
+  if (hoverIndex >= Button::FirstLeftArrow && hoverIndex < Button::FirstRightArrow + Button::RowCount)
+    return SlideButtons;
   return std::nullopt;
 }
 

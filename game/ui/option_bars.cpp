@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "game/layout/screen_layout.h"
+
 namespace {
 
-constexpr int BarLeft = 25, BarRight = 125;
-constexpr int SfxBarTop = 150, MusicBarTop = 200, SpeedBarTop = 250;
-constexpr int BarHeight = 17;
+using namespace Layout::Playing;
 
 bool OnBar(int x, int y, int top) {
   return x > BarLeft && x < BarRight && y > top && y < top + BarHeight;
@@ -16,9 +16,9 @@ bool OnBar(int x, int y, int top) {
 
 void ApplyOptionBars(int x, int y, GameOptions& options, GameSession& session) {
   const int position = x - BarLeft;
-  if (OnBar(x, y, SfxBarTop)) options.sfxVolume = static_cast<int16_t>(position);
-  if (OnBar(x, y, MusicBarTop)) options.musicVolume = static_cast<int16_t>(position);
-  if (OnBar(x, y, SpeedBarTop)) session.speed = static_cast<int16_t>(position / 21 + 1);
+  if (OnBar(x, y, EffectsBarY)) options.sfxVolume = static_cast<int16_t>(position);
+  if (OnBar(x, y, MusicBarY)) options.musicVolume = static_cast<int16_t>(position);
+  if (OnBar(x, y, SpeedBarY)) session.speed = static_cast<int16_t>(position / 21 + 1);
 }
 
 int VolumeBarSegments(int volume) {

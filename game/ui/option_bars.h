@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/app/game_state.h"
+#include "game/assets/sounds.h"
+#include "game/board/board_model.h"
 
 // A held button at (x, y) sets the bar under it: effects volume, music
 // volume (1 to 99) or game speed (1 to 5). All bounds are exclusive.

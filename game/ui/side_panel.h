@@ -1,7 +1,31 @@
-// The side panel of the playing screen: counters, clock, options, buttons.
+// The side panel of the playing screen: the counter strip above the board,
+// the options block with its three bars, the mode block in the top-left
+// corner, and the tutorial, restart and quit-to-menu buttons.
 #pragma once
 
+#include "common/bitmap_font.h"
+#include "game/assets/sounds.h"
+#include "game/board/board_model.h"
+#include "game/ui/frame_input.h"
+#include "game/ui/tutorial.h"
+
 namespace SidePanel {
-void Draw();
-void HandleInput();
+
+// Balls left (moves left in the puzzle mode) or "GAME OVER".
+void DrawCounterStrip(const BitmapFont& menuFont, const GameSession& session);
+// The three bars and their labels.
+void DrawOptionsBlock(const BitmapFont& menuFont, const BitmapFont& panelFont, const GameOptions& options,
+                      int speed);
+// The mode's block with its clock, points or level.
+void DrawModeBlock(const BitmapFont& menuFont, const GameSession& session);
+
+// The panel's share of the frame's input: a held button sets the bar under
+// it and the volumes go to the kit in every frame; then, unless a spin runs,
+// a press on the tutorial button starts the tutorial and on the restart button
+// asks for a new game, each waiting for the release. True for a press on quit
+// to menu (after its click), which ends the frame's input with the change of
+// screen.
+bool HandleInput(const FrameInput& input, int hoverIndex, const BoardAnimation& anim, GameOptions& options,
+                 GameSession& session, TutorialState& tutorial, const SoundEffects& effects);
+
 }  // namespace SidePanel

@@ -1,6 +1,5 @@
-// Shared fixture of the application tests: the fake kit over a stub
-// installation (headers only, enough for the fake to size pictures and accept
-// sounds) and the game's records back at their program-start values.
+// Shared fixture of the application tests: the fake kit over the game's stub
+// installation and the game's records back at their program-start values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/app/game_state.h"
+#include "game/app/game.h"
+#include "game/layout/screen_layout.h"
 #include "tests/fake_kit/fake_kit.h"
-
-// A directory holding every picture and sound the game loads, made once.
-const std::string& StubInstallDir();
+#include "tests/fake_kit/game_stub_install.h"
 
 class AppTest : public ::testing::Test {
  protected:
@@ -35,12 +33,23 @@ using FakeKit::LastFrameDrawsOf;
 // screen pictures, which are not loaded from files, aside).
 void ExpectEverythingReleased();
 
+// The middle of a button's hot rectangle.
+constexpr int CentreX(const Layout::ButtonPlace& button) { return button.x + button.width / 2; }
+constexpr int CentreY(const Layout::ButtonPlace& button) { return button.y + button.height / 2; }
+
 // Points inside each button, for the tests that press them.
 namespace Point {
-inline constexpr int MainStartX = 300, MainStartY = 320;       // main menu entry 1
-inline constexpr int MainDifficultyX = 300, MainDifficultyY = 350;  // entry 2, any difficulty
-inline constexpr int MainScoresX = 300, MainScoresY = 380;     // entry 3
-inline constexpr int MainQuitX = 300, MainQuitY = 420;         // entry 4
-inline constexpr int ModeBackX = 300, ModeBackY = 450;         // mode select entry 4
+using namespace Layout::MainMenu;
+inline constexpr int MainStartX = CentreX(StartGameButton), MainStartY = CentreY(StartGameButton);
+// The average difficulty's rectangle lies inside the others: entry 2 at any difficulty.
+inline constexpr int MainDifficultyX = CentreX(AverageButton), MainDifficultyY = CentreY(AverageButton);
+inline constexpr int MainScoresX = CentreX(QuitAndViewScoresButton), MainScoresY = CentreY(QuitAndViewScoresButton);
+inline constexpr int MainQuitX = CentreX(QuitButton), MainQuitY = CentreY(QuitButton);
+inline constexpr int ModeTimeAttackX = CentreX(Layout::ModeSelect::ModeButtons[0]);
+inline constexpr int ModeTimeAttackY = CentreY(Layout::ModeSelect::ModeButtons[0]);
+inline constexpr int ModeTopScoreX = CentreX(Layout::ModeSelect::ModeButtons[1]);
+inline constexpr int ModeTopScoreY = CentreY(Layout::ModeSelect::ModeButtons[1]);
+inline constexpr int ModeBackX = CentreX(Layout::ModeSelect::BackButton);
+inline constexpr int ModeBackY = CentreY(Layout::ModeSelect::BackButton);
 inline constexpr int NowhereX = 5, NowhereY = 5;
 }  // namespace Point

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/assets.h"
 #include "game/app/main_loop.h"
-#include "game/app/sound_cues.h"
+#include "game/layout/screen_layout.h"
 #include "tests/app/app_test_support.h"
 
 namespace {
@@ -28,7 +27,7 @@ void ClearAssetLog() {
   log.sounds.clear();
 }
 
-struct ScreenChange {
+struct ScreenSwap {
   const char* name;
   ScreenState from, to;
   Strings releasedImages, loadedImages;
@@ -37,12 +36,12 @@ struct ScreenChange {
   std::vector<int> enabledEntries;
 };
 
-void PrintTo(const ScreenChange& change, std::ostream* os) { *os << change.name; }
+void PrintTo(const ScreenSwap& change, std::ostream* os) { *os << change.name; }
 
-class EnterScreenSwap : public AppTest, public testing::WithParamInterface<ScreenChange> {};
+class EnterScreenSwap : public AppTest, public testing::WithParamInterface<ScreenSwap> {};
 
 TEST_P(EnterScreenSwap, ReleasesTheOldScreenKeepsSlot7AndLoadsTheNew) {
-  const ScreenChange& change = GetParam();
+  const ScreenSwap& change = GetParam();
   ASSERT_TRUE(StartUpGame());
   Enter(change.from);
   ClearAssetLog();
@@ -55,41 +54,56 @@ TEST_P(EnterScreenSwap, ReleasesTheOldScreenKeepsSlot7AndLoadsTheNew) {
   // Started from its beginning, looping.
   ASSERT_EQ(log.sounds.size(), change.startedMusic.size());
   for (const FakeKit::SoundPlay& play : log.sounds) EXPECT_TRUE(play.stream);
-  EXPECT_EQ(Game().ImageSlots[Slot::MenuFontPicture].image, Game().MenuFont.Image());
+  EXPECT_EQ(Game().images[Layout::Slot::MenuFontPicture].image, Game().MenuFont.Image());
   EXPECT_NE(Game().MenuFont.Image(), nullptr);
-  EXPECT_EQ(Game().HotSpotCount, change.hotSpotCount);
+  EXPECT_EQ(Game().buttons.HotSpotCount, change.hotSpotCount);
   std::vector<int> enabled;
   for (int i = 0; i < HotSpotTableSize; ++i) {
-    if (Game().HotSpotTable[i].enabled > 0) enabled.push_back(i);
+    if (Game().buttons.HotSpotTable[i].enabled > 0) enabled.push_back(i);
   }
   EXPECT_EQ(enabled, change.enabledEntries);
 }
 
+// Every button of the screen, in index order.
+std::vector<int> MenuEntries() {
+  using namespace Layout::MainMenu;
+  return {StartGame, ChangeDifficulty, QuitAndViewScores, Quit};
+}
+std::vector<int> ModeSelectEntries() {
+  using namespace Layout::ModeSelect;
+  return {TimeAttack, TopScore, Puzzle, Back};
+}
+// The panel's three buttons, then the spins and arrows; entries 4 and 5 stay empty.
 std::vector<int> PlayingEntries() {
-  std::vector<int> entries = {1, 2, 3};
-  for (int i = 6; i <= 25; ++i) entries.push_back(i);
+  using namespace Layout::Playing;
+  std::vector<int> entries = {Tutorial, Restart, QuitToMenu};
+  for (int i = SpinCounterClockwise; i < FirstRightArrow + RowCount; ++i) entries.push_back(i);
   return entries;
 }
+
+constexpr int MenuCount = Layout::MainMenu::HotSpotCount;
+constexpr int ModeSelectCount = Layout::ModeSelect::HotSpotCount;
+constexpr int PlayingCount = Layout::Playing::HotSpotCount;
 
 INSTANTIATE_TEST_SUITE_P(
     EachChangeOfScreen, EnterScreenSwap,
     testing::Values(
-        ScreenChange{"LogoToMainMenu", ScreenState::Splash, ScreenState::MainMenu,
+        ScreenSwap{"LogoToMainMenu", ScreenState::Splash, ScreenState::MainMenu,
                      {"gfx/logo.jpg"}, {"gfx/back.jpg", "gfx/PTK.tga", "gfx/menu.jpg"},
-                     {}, {"snd/Main.ogg"}, 5, {1, 2, 3, 4}},
-        ScreenChange{"MainMenuToModeSelect", ScreenState::MainMenu, ScreenState::ModeSelect,
+                     {}, {"snd/Main.ogg"}, MenuCount, MenuEntries()},
+        ScreenSwap{"MainMenuToModeSelect", ScreenState::MainMenu, ScreenState::ModeSelect,
                      {"gfx/back.jpg", "gfx/PTK.tga", "gfx/menu.jpg"}, {"gfx/select.jpg"},
-                     {"snd/Main.ogg"}, {"snd/Select.ogg"}, 5, {1, 2, 3, 4}},
-        ScreenChange{"ModeSelectToPlaying", ScreenState::ModeSelect, ScreenState::Playing,
+                     {"snd/Main.ogg"}, {"snd/Select.ogg"}, ModeSelectCount, ModeSelectEntries()},
+        ScreenSwap{"ModeSelectToPlaying", ScreenState::ModeSelect, ScreenState::Playing,
                      {"gfx/select.jpg"}, {"gfx/play2.tga"},
-                     {"snd/Select.ogg"}, {"snd/theme.ogg"}, 26, PlayingEntries()},
-        ScreenChange{"PlayingToMainMenu", ScreenState::Playing, ScreenState::MainMenu,
+                     {"snd/Select.ogg"}, {"snd/theme.ogg"}, PlayingCount, PlayingEntries()},
+        ScreenSwap{"PlayingToMainMenu", ScreenState::Playing, ScreenState::MainMenu,
                      {"gfx/play2.tga"}, {"gfx/back.jpg", "gfx/PTK.tga", "gfx/menu.jpg"},
-                     {"snd/theme.ogg"}, {"snd/Main.ogg"}, 5, {1, 2, 3, 4}},
-        ScreenChange{"PlayingAgain", ScreenState::Playing, ScreenState::Playing,
+                     {"snd/theme.ogg"}, {"snd/Main.ogg"}, MenuCount, MenuEntries()},
+        ScreenSwap{"PlayingAgain", ScreenState::Playing, ScreenState::Playing,
                      {"gfx/play2.tga"}, {"gfx/play2.tga"},
-                     {"snd/theme.ogg"}, {"snd/theme.ogg"}, 26, PlayingEntries()}),
-    [](const testing::TestParamInfo<ScreenChange>& info) { return info.param.name; });
+                     {"snd/theme.ogg"}, {"snd/theme.ogg"}, PlayingCount, PlayingEntries()}),
+    [](const testing::TestParamInfo<ScreenSwap>& info) { return info.param.name; });
 
 TEST_F(AppTest, MissingModeSelectPictureLeavesItsButtonsWorking) {
   FakeKit::FailLoad("gfx/select.jpg");
@@ -99,21 +113,21 @@ TEST_F(AppTest, MissingModeSelectPictureLeavesItsButtonsWorking) {
   const FakeKit::Log& log = FakeKit::GetLog();
   ASSERT_EQ(log.messageBoxes.size(), 1u);
   EXPECT_TRUE(log.messageBoxes[0].first.ends_with("select.jpg"));
-  EXPECT_EQ(Game().ImageSlots[Slot::Select].image, nullptr);
-  ASSERT_TRUE(Frame(400, 80));
-  ASSERT_TRUE(Frame(400, 80));
-  EXPECT_EQ(Game().HoverIndex, 1);
+  EXPECT_EQ(Game().images[Layout::Slot::Select].image, nullptr);
+  ASSERT_TRUE(Frame(Point::ModeTimeAttackX, Point::ModeTimeAttackY));
+  ASSERT_TRUE(Frame(Point::ModeTimeAttackX, Point::ModeTimeAttackY));
+  EXPECT_EQ(Game().buttons.HoverIndex, 1);
   EXPECT_TRUE(LastFrameDrawsOf("select.jpg").empty());
   EXPECT_FALSE(LastFrameDrawsOf("gfx/font2.jpg").empty());  // the hint still shows
-  ASSERT_TRUE(Frame(400, 80, true));
+  ASSERT_TRUE(Frame(Point::ModeTimeAttackX, Point::ModeTimeAttackY, true));
   EXPECT_EQ(Game().screen, ScreenState::Playing);
 }
 
 TEST_F(AppTest, SlotImageDrawsItsWholePictureOpaqueOrBlended) {
   ASSERT_TRUE(StartUpGame());
-  ASSERT_TRUE(LoadSlotImage(20, "gfx\\PTK.tga"));
-  EXPECT_EQ(Game().ImageSlots[20].width, 64);
-  EXPECT_EQ(Game().ImageSlots[20].height, 48);
+  ASSERT_TRUE(LoadSlotImage(Game().images, 20, "gfx\\PTK.tga"));
+  EXPECT_EQ(Game().images[20].width, 64);
+  EXPECT_EQ(Game().images[20].height, 48);
   struct Case {
     int mode;
     std::vector<FakeKit::DrawKind> kinds;
@@ -121,8 +135,8 @@ TEST_F(AppTest, SlotImageDrawsItsWholePictureOpaqueOrBlended) {
   for (const Case& c : {Case{1, {FakeKit::DrawKind::Region}},
                         Case{2, {FakeKit::DrawKind::RegionBlended}}, Case{3, {}}}) {
     FakeKit::GetLog().draws.clear();
-    DrawSlotImage(20, 7, -3, c.mode);
-    DrawSlotImage(21, 7, -3, c.mode);  // empty: nothing
+    DrawSlotImage(Game().images, 20, 7, -3, c.mode);
+    DrawSlotImage(Game().images, 21, 7, -3, c.mode);  // empty: nothing
     std::vector<FakeKit::DrawKind> kinds;
     for (const FakeKit::DrawCall& draw : FakeKit::GetLog().draws) {
       kinds.push_back(draw.kind);
@@ -132,8 +146,8 @@ TEST_F(AppTest, SlotImageDrawsItsWholePictureOpaqueOrBlended) {
     EXPECT_EQ(kinds, c.kinds) << "mode " << c.mode;
   }
   FakeKit::FailLoad("gfx/menu.jpg");
-  EXPECT_FALSE(LoadSlotImage(20, "gfx\\menu.jpg"));
-  EXPECT_EQ(Game().ImageSlots[20].image, nullptr);
+  EXPECT_FALSE(LoadSlotImage(Game().images, 20, "gfx\\menu.jpg"));
+  EXPECT_EQ(Game().images[20].image, nullptr);
 }
 
 // Effects are loaded at volume 200: full level down to an effects volume of
@@ -145,11 +159,11 @@ TEST_F(AppTest, EffectsAreHeardAtTwiceTheEffectsVolumeCappedAt99) {
   };
   for (const Case& c : {Case{80, 99}, Case{50, 99}, Case{30, 60}}) {
     FakeKit::Reset();
-    FakeKit::SetInstallDir(StubInstallDir());
+    FakeKit::SetInstallDir(GameStubInstallDir());
     ResetGameState();
     Game().options.sfxVolume = c.sfxVolume;
     ASSERT_TRUE(StartUpGame());
-    PlayCue(Cue::ButtonPressed);
+    PlayCue(Game().effects, Cue::ButtonPressed);
     const FakeKit::Log& log = FakeKit::GetLog();
     ASSERT_EQ(log.sounds.size(), 1u);
     EXPECT_EQ(log.sounds[0].file, "snd/click.ogg");
@@ -158,13 +172,13 @@ TEST_F(AppTest, EffectsAreHeardAtTwiceTheEffectsVolumeCappedAt99) {
 }
 
 TEST_F(AppTest, MissingEffectStaysSilentAndTheOthersPlay) {
-  std::filesystem::path moved = std::filesystem::path(StubInstallDir()) / "snd/Move.wav";
+  std::filesystem::path moved = std::filesystem::path(GameStubInstallDir()) / "snd/Move.wav";
   std::filesystem::rename(moved, moved.string() + ".away");
   const bool started = StartUpGame();
   std::filesystem::rename(moved.string() + ".away", moved);
   ASSERT_TRUE(started);
-  PlayCue(Cue::RowSlid);
-  PlayCue(Cue::LeavingGame);
+  PlayCue(Game().effects, Cue::RowSlid);
+  PlayCue(Game().effects, Cue::LeavingGame);
   const FakeKit::Log& log = FakeKit::GetLog();
   ASSERT_EQ(log.sounds.size(), 1u);
   EXPECT_EQ(log.sounds[0].file, "snd/spin.ogg");
@@ -175,7 +189,7 @@ TEST_F(AppTest, ShutDownReleasesFontsImagesSoundsAndMusic) {
   ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY, true));
   ShutDownGame();
   ExpectEverythingReleased();
-  EXPECT_EQ(Game().ImageSlots[Slot::MenuFontPicture].image, nullptr);
+  EXPECT_EQ(Game().images[Layout::Slot::MenuFontPicture].image, nullptr);
 }
 
 }  // namespace

@@ -44,14 +44,14 @@ TEST_F(AppTest, StartUpMakesTheWindowAndTheRunLongAssetsInOrder) {
   EXPECT_EQ(std::vector<float>(log.clearColor, log.clearColor + 4),
             (std::vector<float>{1, 1, 1, 1}));
   ASSERT_NE(Game().MenuFont.Image(), nullptr);
-  EXPECT_EQ(Game().ImageSlots[Slot::MenuFontPicture].image, Game().MenuFont.Image());
+  EXPECT_EQ(Game().images[Layout::Slot::MenuFontPicture].image, Game().MenuFont.Image());
   EXPECT_EQ(Game().random.state, 4242u);
   EXPECT_EQ(Game().screen, ScreenState::Splash);
   EXPECT_EQ(log.flips, 0);
 }
 
 TEST_F(AppTest, PrefsChooseBetweenFullScreenAndWindow) {
-  const auto prefsPath = std::filesystem::path(StubInstallDir()) / "prefs";
+  const auto prefsPath = std::filesystem::path(GameStubInstallDir()) / "prefs";
   struct Case {
     bool writeFile;
     int32_t windowed;
@@ -66,7 +66,7 @@ TEST_F(AppTest, PrefsChooseBetweenFullScreenAndWindow) {
           .write(reinterpret_cast<const char*>(values), sizeof values);
     }
     FakeKit::Reset();
-    FakeKit::SetInstallDir(StubInstallDir());
+    FakeKit::SetInstallDir(GameStubInstallDir());
     ResetGameState();
     ASSERT_TRUE(StartUpGame());
     EXPECT_EQ(FakeKit::LastDisplayWindowed(), c.expectWindowed);
@@ -120,7 +120,7 @@ TEST_F(AppTest, EscapeDuringTheLogoCountsOnlyIfStillHeldAfterIt) {
   for (const Case& c : {Case{true, true}, Case{false, false}}) {
     SCOPED_TRACE(c.releasedDuringLogo);
     FakeKit::Reset();
-    FakeKit::SetInstallDir(StubInstallDir());
+    FakeKit::SetInstallDir(GameStubInstallDir());
     ResetGameState();
     ASSERT_TRUE(StartUpGame());
     FakeKit::InputState escape;
@@ -209,7 +209,7 @@ TEST_F(AppTest, OnlyTheScoresChoiceOpensThePageAfterTheWindowHasGone) {
                         Case{"escape", Point::NowhereX, Point::NowhereY, true, false}}) {
     SCOPED_TRACE(c.name);
     FakeKit::Reset();
-    FakeKit::SetInstallDir(StubInstallDir());
+    FakeKit::SetInstallDir(GameStubInstallDir());
     FakeKit::SetAnswering("127.0.0.1:8480", true);
     ResetGameState();
     StartOnMainMenu();
@@ -251,7 +251,7 @@ TEST_F(AppTest, ASignalEndsTheGameWithinItsFrameAndOpensNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeKit::Reset();
-    FakeKit::SetInstallDir(StubInstallDir());
+    FakeKit::SetInstallDir(GameStubInstallDir());
     FakeKit::SetAnswering("127.0.0.1:8480", true);
     ResetGameState();
     FakeKit::InputState signal;

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "game/app/main_loop.h"
-#include "game/app/menu_screens.h"
+#include "game/layout/screen_layout.h"
+#include "game/screens/main_menu_screen.h"
 #include "tests/app/app_test_support.h"
 
 namespace {
@@ -38,6 +39,13 @@ bool LastFrameShows(const char* text, int x1, int x2, int y) {
     if (all) return true;
   }
   return false;
+}
+
+// A piece as the values a draw records: its source rectangle and place.
+std::vector<float> PieceValues(const Layout::Piece& piece) {
+  const Layout::Rect& r = piece.source;
+  return {static_cast<float>(r.x1), static_cast<float>(r.y1), static_cast<float>(r.x2), static_cast<float>(r.y2),
+          static_cast<float>(piece.x), static_cast<float>(piece.y)};
 }
 
 Draws FxOf(const Draws& draws) {
@@ -91,25 +99,31 @@ TEST_F(AppTest, OpeningLogoFadesInHoldsASecondFadesOutAndOpensTheMainMenu) {
 
 TEST_F(AppTest, DifficultyLabelCoversTheSecondButtonAtAverageAndHard) {
   StartOnMainMenu();
+  using namespace Layout::MainMenu;
   struct Case {
     Difficulty difficulty;
-    std::vector<float> region;  // empty: no label
+    const Layout::Piece* label;  // null: no label
   };
   const Case cases[] = {
-      {Difficulty::Easy, {}},
-      {Difficulty::Average, {256, 64, 512, 82}},
-      {Difficulty::Hard, {0, 64, 256, 82}},
+      {Difficulty::Easy, nullptr},
+      {Difficulty::Average, &AverageLabel},
+      {Difficulty::Hard, &HardLabel},
   };
+  ASSERT_EQ(AverageLabel.x, HardLabel.x);
+  ASSERT_EQ(AverageLabel.y, HardLabel.y);
   for (const Case& c : cases) {
     Game().session.difficulty = c.difficulty;
     ASSERT_TRUE(Frame(Point::NowhereX, Point::NowhereY));
     std::vector<std::vector<float>> labels;
     for (const FakeKit::DrawCall& draw : LastFrameDrawsOf("gfx/font2.jpg")) {
-      if (draw.dx == 198 && draw.dy == 345) labels.push_back({draw.sx1, draw.sy1, draw.sx2, draw.sy2});
+      if (draw.dx == HardLabel.x && draw.dy == HardLabel.y) labels.push_back({draw.sx1, draw.sy1, draw.sx2, draw.sy2});
     }
-    const std::vector<std::vector<float>> expected =
-        c.region.empty() ? std::vector<std::vector<float>>{}
-                         : std::vector<std::vector<float>>{c.region};
+    std::vector<std::vector<float>> expected;
+    if (c.label) {
+      const Layout::Rect r = c.label->source;
+      expected.push_back({static_cast<float>(r.x1), static_cast<float>(r.y1), static_cast<float>(r.x2),
+                          static_cast<float>(r.y2)});
+    }
     EXPECT_EQ(labels, expected) << "difficulty " << DifficultyNumber(c.difficulty);
   }
 }
@@ -148,9 +162,12 @@ TEST_F(AppTest, ModeSelectHintsAreTwoLinesForTheThreeModesOnly) {
     int lineY;
   };
   const Case cases[] = {
-      {400, 80, "PLAY AGAINST THE TIME IN THIS MODE", "BE QUICKER THAN THE OTHERS!", 120},
-      {400, 200, "TRY TO MAKE MORE POINTS POSSIBLE", "AND BEAT THE ONLINE HIGHSCORES!", 240},
-      {400, 320, "GO THROUGH SEVERAL PUZZLE LEVELS", "WITH INCREASING DIFFICULTY", 360},
+      {Point::ModeTimeAttackX, Point::ModeTimeAttackY, "PLAY AGAINST THE TIME IN THIS MODE",
+       "BE QUICKER THAN THE OTHERS!", 120},
+      {Point::ModeTopScoreX, Point::ModeTopScoreY, "TRY TO MAKE MORE POINTS POSSIBLE",
+       "AND BEAT THE ONLINE HIGHSCORES!", 240},
+      {CentreX(Layout::ModeSelect::ModeButtons[2]), CentreY(Layout::ModeSelect::ModeButtons[2]),
+       "GO THROUGH SEVERAL PUZZLE LEVELS", "WITH INCREASING DIFFICULTY", 360},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
@@ -162,7 +179,7 @@ TEST_F(AppTest, ModeSelectHintsAreTwoLinesForTheThreeModesOnly) {
   // The back strip has no hint: nothing of the font is drawn.
   ASSERT_TRUE(Frame(Point::ModeBackX, Point::ModeBackY));
   ASSERT_TRUE(Frame(Point::ModeBackX, Point::ModeBackY));
-  EXPECT_EQ(Game().HoverIndex, 4);
+  EXPECT_EQ(Game().buttons.HoverIndex, Layout::ModeSelect::Back);
   EXPECT_TRUE(LastFrameDrawsOf("gfx/font2.jpg").empty());
 }
 
@@ -170,8 +187,9 @@ TEST_F(AppTest, ModeSelectHintsAreTwoLinesForTheThreeModesOnly) {
 void ExpectCreditShown(int phase) {
   bool kitLogo = false;
   for (const FakeKit::DrawCall& draw : FakeKit::LastFrame()) {
-    kitLogo |= draw.image == "gfx/PTK.tga" && draw.dx == 295 && draw.dy == 20 &&
-               draw.sx2 == 64 && draw.sy2 == 48;
+    // the whole picture: the stub installation's logo is 64 x 48
+    kitLogo |= draw.image == "gfx/PTK.tga" && draw.dx == Layout::MainMenu::KitLogoX &&
+               draw.dy == Layout::MainMenu::KitLogoY && draw.sx2 == 64 && draw.sy2 == 48;
   }
   int creditGlyphs = 0;
   for (const FakeKit::DrawCall& draw : FakeKit::LastFrame()) {
@@ -285,7 +303,7 @@ TEST_F(AppTest, BannerGrowsAStepPerFrameHoldsThenShrinks) {
     EXPECT_FLOAT_EQ(banner[0].alpha, menu.BannerStep / 100.0f);
     EXPECT_EQ((std::vector<float>{banner[0].sx1, banner[0].sy1, banner[0].sx2, banner[0].sy2,
                                   banner[0].dx, banner[0].dy}),
-              (std::vector<float>{70, 384, 445, 434, 140, 6}));
+              PieceValues(Layout::ModeSelect::BannerB));
   }
   ASSERT_EQ(menu.BannerStep, 100);
   EXPECT_EQ(menu.BannerStepDelay, 750);
@@ -312,12 +330,11 @@ TEST_F(AppTest, ModeSelectDrawsBackStripAndThePanelsOpaque) {
       opaque.push_back({draw.sx1, draw.sy1, draw.sx2, draw.sy2, draw.dx, draw.dy});
     }
   }
-  const std::vector<std::vector<float>> expected = {
-      {0, 442, 512, 470, 70, 435},    {0, 0, 158, 111, 20, 65},
-      {0, 111, 158, 221, 20, 185},    {0, 221, 158, 330, 20, 305},
-      {158, 0, 512, 41, 220, 65},     {158, 111, 512, 151, 220, 185},
-      {158, 221, 512, 261, 220, 305},
-  };
+  // The back strip first, then the three pictures, then the three titles.
+  using namespace Layout::ModeSelect;
+  std::vector<std::vector<float>> expected = {PieceValues(BackStrip)};
+  for (const Layout::Piece& piece : ModePictures) expected.push_back(PieceValues(piece));
+  for (const Layout::Piece& piece : ModeTitles) expected.push_back(PieceValues(piece));
   EXPECT_EQ(opaque, expected);
 }
 

@@ -1,10 +1,14 @@
 // Hot spots, presses and changes of screen, through whole frames of the fake kit.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/app/main_loop.h"
+#include "common/hot_spot_hit.h"
 #include "game/app/screen_flow.h"
+#include "game/layout/screen_layout.h"
+#include "game/screens/zoom_out_transition.h"
 #include "tests/app/app_test_support.h"
 
 namespace {
@@ -30,30 +34,45 @@ std::vector<FakeKit::InputState> HeldThenReleased(int x, int y, int pumpsHeld) {
 // Main menu at difficulty 1: the rectangles include their right and bottom
 // edges, and where entries 2 and 3 overlap (y 366 to 368) entry 2 wins.
 TEST_F(AppTest, HoverFindsTheFirstEntryWhoseRectangleHoldsThePointer) {
+  using namespace Layout::MainMenu;
   StartOnMainMenu();
   struct Case {
     int x, y, hovered;
   };
+  const Layout::ButtonPlace start = StartGameButton, easy = EasyButton, scores = QuitAndViewScoresButton,
+                            quit = QuitButton;
+  const int right = start.x + start.width, middle = CentreX(start);
+  ASSERT_LT(easy.y + easy.height, scores.y + scores.height) << "entries 2 and 3 overlap on entry 3's top rows";
   const Case cases[] = {
-      {198, 302, 1}, {454, 302, 1}, {455, 302, 0}, {197, 302, 0}, {454, 334, 1},
-      {300, 335, 0}, {300, 336, 2}, {300, 366, 2}, {300, 368, 2}, {300, 369, 3},
-      {454, 430, 4}, {454, 431, 0}, {300, 301, 0},
+      {start.x, start.y, StartGame},
+      {right, start.y, StartGame},
+      {right + 1, start.y, 0},
+      {start.x - 1, start.y, 0},
+      {right, start.y + start.height, StartGame},
+      {middle, easy.y - 1, 0},
+      {middle, easy.y, ChangeDifficulty},
+      {middle, scores.y, ChangeDifficulty},
+      {middle, easy.y + easy.height, ChangeDifficulty},
+      {middle, easy.y + easy.height + 1, QuitAndViewScores},
+      {right, quit.y + quit.height, Quit},
+      {right, quit.y + quit.height + 1, 0},
+      {middle, start.y - 1, 0},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Frame(c.x, c.y));
-    EXPECT_EQ(Game().HoverIndex, c.hovered) << "at " << c.x << "," << c.y;
+    EXPECT_EQ(Game().buttons.HoverIndex, c.hovered) << "at " << c.x << "," << c.y;
   }
 }
 
 TEST_F(AppTest, EmptiedAndOutOfCountEntriesAreNeverHovered) {
   StartOnMainMenu();
   // Entry 5 lies beyond HotSpotCount and entry 1 is switched off.
-  SetHotSpot(5, 0, 0, 50, 50, 0, 0, 1, 1, Slot::Menu);
-  SetHotSpot(1, 0, 128, 256, 32, 198, 302, -1, 1, Slot::Menu);
+  SetHotSpot(Game().buttons, 5, 0, 0, 50, 50, 0, 0, 1, 1, Layout::Slot::Menu);
+  Game().buttons.HotSpotTable[Layout::MainMenu::StartGame].enabled = -1;
   ASSERT_TRUE(Frame(10, 10));
-  EXPECT_EQ(Game().HoverIndex, 0);
+  EXPECT_EQ(Game().buttons.HoverIndex, 0);
   ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY));
-  EXPECT_EQ(Game().HoverIndex, 0);
+  EXPECT_EQ(Game().buttons.HoverIndex, 0);
 }
 
 TEST_F(AppTest, HoverSoundOnlyWhenReachingAnotherButton) {
@@ -82,22 +101,24 @@ TEST_F(AppTest, SameIndexStaysSilentAfterAChangeOfScreen) {
   ASSERT_EQ(Game().screen, ScreenState::ModeSelect);
   const int sounds = OverSounds();
   // Entry 1 of the mode-select screen, the time-attack panel: no sound.
-  ASSERT_TRUE(Frame(400, 80));
-  EXPECT_EQ(Game().HoverIndex, 1);
+  ASSERT_TRUE(Frame(Point::ModeTimeAttackX, Point::ModeTimeAttackY));
+  EXPECT_EQ(Game().buttons.HoverIndex, Layout::ModeSelect::TimeAttack);
   EXPECT_EQ(OverSounds(), sounds);
   // Entry 2: a new button.
-  ASSERT_TRUE(Frame(400, 200));
-  EXPECT_EQ(Game().HoverIndex, 2);
+  ASSERT_TRUE(Frame(Point::ModeTopScoreX, Point::ModeTopScoreY));
+  EXPECT_EQ(Game().buttons.HoverIndex, Layout::ModeSelect::TopScore);
   EXPECT_EQ(OverSounds(), sounds + 1);
 }
 
-// (300, 320) lies in the main menu's "START A NEW GAME" and in the
-// mode-select puzzle panel: holding it there chooses the puzzle at once.
+// The middle of the main menu's "START A NEW GAME" lies in the mode-select
+// puzzle panel too: holding it there chooses the puzzle at once.
 TEST_F(AppTest, PressHeldThroughAChangeOfScreenActsOnTheNewScreen) {
+  const Layout::ButtonPlace puzzle = Layout::ModeSelect::ModeButtons[2];
+  ASSERT_TRUE(InHotRectangle(puzzle.x, puzzle.y, puzzle.width, puzzle.height, Point::MainStartX, Point::MainStartY));
   StartOnMainMenu();
-  ASSERT_TRUE(Frame(300, 320, true));
+  ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY, true));
   ASSERT_EQ(Game().screen, ScreenState::ModeSelect);
-  ASSERT_TRUE(Frame(300, 320, true));
+  ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY, true));
   EXPECT_EQ(Game().screen, ScreenState::Playing);
   EXPECT_EQ(Game().session.mode, GameMode::Puzzle);
   EXPECT_EQ(Game().session.level, 1);
@@ -107,12 +128,12 @@ TEST_F(AppTest, EachDifficultyPressIsOneStepWithoutZoomOut) {
   StartOnMainMenu();
   struct Expected {
     Difficulty difficulty;
-    HotSpot entry2;
+    Layout::ButtonPlace entry2;
   };
   const Expected steps[] = {
-      {Difficulty::Average, {256, 48, 256, 16, 198, 346, 1, 1, Slot::MenuFontPicture}},
-      {Difficulty::Hard, {0, 48, 256, 16, 198, 346, 1, 1, Slot::MenuFontPicture}},
-      {Difficulty::Easy, {0, 162, 256, 32, 198, 336, 1, 1, Slot::Menu}},
+      {Difficulty::Average, Layout::MainMenu::AverageButton},
+      {Difficulty::Hard, Layout::MainMenu::HardButton},
+      {Difficulty::Easy, Layout::MainMenu::EasyButton},
   };
   for (const Expected& step : steps) {
     SCOPED_TRACE(DifficultyNumber(step.difficulty));
@@ -125,12 +146,12 @@ TEST_F(AppTest, EachDifficultyPressIsOneStepWithoutZoomOut) {
     EXPECT_EQ(ClickSounds(), clicks + 1);
     EXPECT_EQ(FakeKit::GetLog().flips, flips + 1);  // the frame itself, no zoom-out
     EXPECT_EQ(Game().screen, ScreenState::MainMenu);
-    const HotSpot& entry = Game().HotSpotTable[2];
-    const HotSpot& want = step.entry2;
+    const HotSpot& entry = Game().buttons.HotSpotTable[Layout::MainMenu::ChangeDifficulty];
+    const Layout::ButtonPlace& want = step.entry2;
     EXPECT_EQ((std::vector<int>{entry.srcX, entry.srcY, entry.width, entry.height, entry.x,
                                 entry.y, entry.enabled, entry.highlight, entry.slot}),
-              (std::vector<int>{want.srcX, want.srcY, want.width, want.height, want.x, want.y,
-                                want.enabled, want.highlight, want.slot}));
+              (std::vector<int>{want.srcX, want.srcY, want.width, want.height, want.x, want.y, 1, 1,
+                                want.slot}));
   }
   EXPECT_EQ(GrabDraws(), 0);
 }
@@ -194,11 +215,11 @@ TEST_F(AppTest, QuitAndViewClicksTwiceAroundTheZoomOutAndClosesTheWindow) {
 TEST_F(AppTest, NothingIsHoveredOrPressedWhileTheTutorialRuns) {
   StartOnMainMenu();
   ASSERT_TRUE(Frame(Point::MainQuitX, Point::MainQuitY));
-  ASSERT_EQ(Game().HoverIndex, 4);
+  ASSERT_EQ(Game().buttons.HoverIndex, Layout::MainMenu::Quit);
   const int sounds = OverSounds();
   Game().tutorial.running = true;
   ASSERT_TRUE(Frame(Point::MainStartX, Point::MainStartY, true));
-  EXPECT_EQ(Game().HoverIndex, 4);  // left as it was: no scan at all
+  EXPECT_EQ(Game().buttons.HoverIndex, Layout::MainMenu::Quit);  // left as it was: no scan at all
   EXPECT_EQ(OverSounds(), sounds);
   EXPECT_EQ(ClickSounds(), 0);
   EXPECT_EQ(Game().screen, ScreenState::MainMenu);
@@ -210,16 +231,17 @@ TEST_F(AppTest, ModeSelectPressesChooseTheModeOrGoBack) {
     ScreenState screen;
     GameMode mode;
   };
+  using Layout::ModeSelect::ModeButtons;
   const Case cases[] = {
-      {400, 80, ScreenState::Playing, GameMode::TimeAttack},
-      {400, 200, ScreenState::Playing, GameMode::TopScore},
-      {400, 320, ScreenState::Playing, GameMode::Puzzle},
+      {CentreX(ModeButtons[0]), CentreY(ModeButtons[0]), ScreenState::Playing, GameMode::TimeAttack},
+      {CentreX(ModeButtons[1]), CentreY(ModeButtons[1]), ScreenState::Playing, GameMode::TopScore},
+      {CentreX(ModeButtons[2]), CentreY(ModeButtons[2]), ScreenState::Playing, GameMode::Puzzle},
       {Point::ModeBackX, Point::ModeBackY, ScreenState::MainMenu, GameMode::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     FakeKit::Reset();
-    FakeKit::SetInstallDir(StubInstallDir());
+    FakeKit::SetInstallDir(GameStubInstallDir());
     ResetGameState();
     StartOnMainMenu();
     Enter(ScreenState::ModeSelect);
@@ -237,7 +259,7 @@ TEST_F(AppTest, ZoomOutShrinksAndFadesTheLastFrameOver41Frames) {
   ASSERT_TRUE(Frame(Point::NowhereX, Point::NowhereY));
   const int flips = FakeKit::GetLog().flips;
   const uint32_t start = FakeKit::Now();
-  ZoomOutTransition();
+  ZoomOutTransition(Game().display.get(), Game().effects);
   const FakeKit::Log& log = FakeKit::GetLog();
   ASSERT_EQ(log.flips, flips + 41);
   EXPECT_EQ(FakeKit::Now() - start, 41u * (15 + 14));
@@ -253,7 +275,7 @@ TEST_F(AppTest, ZoomOutShrinksAndFadesTheLastFrameOver41Frames) {
     EXPECT_EQ(picture.kind, FakeKit::DrawKind::RegionFx);
     EXPECT_EQ((std::vector<float>{picture.sx1, picture.sy1, picture.sx2, picture.sy2,
                                   picture.dx, picture.dy}),
-              (std::vector<float>{0, 0, 640, 480, 0, 0}));
+              (std::vector<float>{0, 0, Layout::ScreenWidth, Layout::ScreenHeight, 0, 0}));
     EXPECT_FLOAT_EQ(picture.zoom, 1.0f);
     EXPECT_FLOAT_EQ(picture.alpha, view.zoom);
     if (i == 0) {
@@ -274,7 +296,7 @@ TEST_F(AppTest, LeavingAGameZoomsOutWithTheSpinSoundIntoTheMainMenu) {
   ASSERT_TRUE(Frame(Point::NowhereX, Point::NowhereY));
   const int flips = FakeKit::GetLog().flips;
   FakeKit::GetLog().loadedSounds.clear();
-  LeaveGameForMainMenu();
+  ChangeScreen(Game(), ScreenChange::LeaveGame);
   const FakeKit::Log& log = FakeKit::GetLog();
   EXPECT_EQ(log.flips, flips + 41);
   EXPECT_EQ(FakeKit::SoundCount("snd/spin.ogg"), 1);
@@ -287,25 +309,26 @@ TEST_F(AppTest, LeavingAGameZoomsOutWithTheSpinSoundIntoTheMainMenu) {
   EXPECT_EQ(first.back().image, "grab");
   EXPECT_EQ(Game().screen, ScreenState::MainMenu);
   EXPECT_EQ(log.loadedSounds, std::vector<std::string>{"snd/Main.ogg"});
-  EXPECT_EQ(Game().HotSpotCount, 5);
+  EXPECT_EQ(Game().buttons.HotSpotCount, Layout::MainMenu::HotSpotCount);
 }
 
 TEST_F(AppTest, HighlightDrawsTheHoveredEntrysPictureOverItsButton) {
   StartOnMainMenu();
   ASSERT_TRUE(Frame(Point::MainQuitX, Point::MainQuitY));
   ASSERT_TRUE(Frame(Point::MainQuitX, Point::MainQuitY));
-  bool found = false;
-  for (const FakeKit::DrawCall& draw : LastFrameDrawsOf("gfx/menu.jpg")) {
-    found |= draw.kind == FakeKit::DrawKind::Region && draw.sx1 == 0 && draw.sy1 == 224 &&
-             draw.sx2 == 256 && draw.sy2 == 256 && draw.dx == 198 && draw.dy == 398;
-  }
-  EXPECT_TRUE(found);
+  const Layout::ButtonPlace quit = Layout::MainMenu::QuitButton;
+  auto isHighlight = [&](const FakeKit::DrawCall& draw) {
+    return draw.kind == FakeKit::DrawKind::Region && draw.sx1 == quit.srcX && draw.sy1 == quit.srcY &&
+           draw.sx2 == quit.srcX + quit.width && draw.sy2 == quit.srcY + quit.height && draw.dx == quit.x &&
+           draw.dy == quit.y;
+  };
+  const auto drawn = LastFrameDrawsOf("gfx/menu.jpg");
+  EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), isHighlight), 1);
   // An entry that is not highlighted draws nothing of its own.
-  Game().HotSpotTable[4].highlight = 0;
+  Game().buttons.HotSpotTable[Layout::MainMenu::Quit].highlight = 0;
   ASSERT_TRUE(Frame(Point::MainQuitX, Point::MainQuitY));
-  for (const FakeKit::DrawCall& draw : LastFrameDrawsOf("gfx/menu.jpg")) {
-    EXPECT_NE(draw.sy1, 224);
-  }
+  const auto plain = LastFrameDrawsOf("gfx/menu.jpg");
+  EXPECT_EQ(std::count_if(plain.begin(), plain.end(), isHighlight), 0);
 }
 
 }  // namespace

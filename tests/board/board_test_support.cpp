@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 Board EmptyBoard() {
   Board board;
   for (int x = 0; x < BoardSize; ++x)
@@ -38,4 +41,15 @@ std::string LevelTextOf(const Board& board) {
     }
   }
   return text;
+}
+
+std::string ShippedLevelPath(int level) {
+  return std::string(ROTARIX_SOURCE_DIR) + "/data/levels/level0" + std::to_string(level) + ".dat";
+}
+
+std::string ShippedLevelText(int level) {
+  std::ifstream file(ShippedLevelPath(level));
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }

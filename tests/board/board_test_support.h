@@ -16,3 +16,7 @@ Board EmptyBoard();
 
 // The level file text that stores the board (colours as even numbers).
 std::string LevelTextOf(const Board& board);
+
+// Where the shipped puzzle level n lies in the source tree, and its text.
+std::string ShippedLevelPath(int level);
+std::string ShippedLevelText(int level);

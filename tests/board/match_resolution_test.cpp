@@ -1,20 +1,18 @@
-// The evaluation of an idle board in the game: clearing with its sound, the
-// end of the clearing with new balls, the fall's landing, and how each mode's
-// game ends.
+// The evaluation of an idle board as plain steps: the end of a game in each
+// mode, the lines found with their score, the end of the clearing with new
+// balls, as tables.
+#include "game/board/match_resolution.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "game/board/game_start.h"
-#include "game/board/match_resolution.h"
 #include "game/board/rules/board_text.h"
 #include "game/board/rules/colour_counts.h"
-#include "tests/board/board_fixture.h"
 #include "tests/board/board_test_support.h"
 
 namespace {
-
-class Resolution : public BoardFixture {};
 
 // A full board without any line: colours 1..7 in a pattern, black nowhere.
 Board FullBoardWithoutLines() {
@@ -30,84 +28,166 @@ Board TwoOfEveryColour() {
                         ".........", ".........", "12345678.", "87654321."});
 }
 
-TEST_F(Resolution, ALineBecomesClearingScoresAndPlaysOneSoundPerDetection) {
-  game().session.mode = GameMode::TimeAttack;
-  game().session.timeLeft = 100;
-  Board board = FullBoardWithoutLines();
-  for (int x = 2; x <= 5; ++x) board.at(x, 8) = 8;  // a black line of four
-  game().board = board;
-  FakeKit::SetClock(5000);
-  EvaluateBoard();
-  EXPECT_TRUE(game().anim.clearing);
-  EXPECT_EQ(game().anim.animStep, 0);
-  EXPECT_EQ(game().anim.animTimer, 5000u);
-  EXPECT_EQ(game().session.score, 96);
-  EXPECT_EQ(game().session.timeLeft, 136);
-  EXPECT_EQ(FakeKit::SoundCount("Clear.ogg"), 2);
-  for (int x = 0; x < BoardSize; ++x)
-    EXPECT_EQ(game().board.at(x, 8), x >= 2 && x <= 5 ? CellCode::Clearing : board.at(x, 8)) << x;
-  EXPECT_FALSE(game().session.gameOver);
-}
-
-TEST_F(Resolution, TheGameEndsAsEachModeSays) {
+// What ends a game, for each mode: the three end steps of an evaluation in
+// their order, on a settled board.
+TEST(EndOfGame, EachModeEndsAsItsRulesSay) {
+  enum class Ends { No, Lost, Won, LevelUp, OutOfMoves };
   struct Case {
     const char* name;
     GameMode mode;
-    int timeLeft;
-    bool twoOfEach;
-    bool over;
+    int timeLeft, movesLeft, level;
+    Board board;
+    bool alreadyOver;
+    Ends ends;
   };
-  const std::vector<Case> cases = {
-      {"time attack out of time", GameMode::TimeAttack, 0, false, true},
-      {"time attack below zero", GameMode::TimeAttack, -3, false, true},
-      {"time attack with time", GameMode::TimeAttack, 1, false, false},
-      {"time attack, no colour with three", GameMode::TimeAttack, 50, true, true},
-      {"top score ignores the clock", GameMode::TopScore, 0, false, false},
-      {"top score, no colour with three", GameMode::TopScore, 50, true, true},
-      {"puzzle ignores the clock", GameMode::Puzzle, -20, false, false},
+  const Case cases[] = {
+      {"time attack out of time", GameMode::TimeAttack, 0, 3, 4, FullBoardWithoutLines(), false, Ends::Lost},
+      {"time attack below zero", GameMode::TimeAttack, -3, 3, 4, FullBoardWithoutLines(), false, Ends::Lost},
+      {"time attack with time", GameMode::TimeAttack, 1, 3, 4, FullBoardWithoutLines(), false, Ends::No},
+      {"time attack, no colour with three", GameMode::TimeAttack, 50, 3, 4, TwoOfEveryColour(), false, Ends::Won},
+      {"time attack lost on time is not won", GameMode::TimeAttack, 0, 3, 4, TwoOfEveryColour(), false, Ends::Lost},
+      {"won only once", GameMode::TopScore, 50, 3, 4, TwoOfEveryColour(), true, Ends::No},
+      {"top score ignores the clock", GameMode::TopScore, 0, 3, 4, FullBoardWithoutLines(), false, Ends::No},
+      {"top score, no colour with three", GameMode::TopScore, 50, 3, 4, TwoOfEveryColour(), false, Ends::Won},
+      {"puzzle ignores the clock", GameMode::Puzzle, -20, 3, 4, FullBoardWithoutLines(), false, Ends::No},
+      {"puzzle with balls is not cleared", GameMode::Puzzle, 0, 3, 4, TwoOfEveryColour(), false, Ends::No},
+      {"puzzle cleared", GameMode::Puzzle, 0, 3, 4, EmptyBoard(), false, Ends::LevelUp},
+      {"the tenth level cleared", GameMode::Puzzle, 0, 3, 10, EmptyBoard(), false, Ends::LevelUp},
+      {"no level after the last", GameMode::Puzzle, 0, 3, 11, EmptyBoard(), true, Ends::No},
+      {"puzzle out of moves", GameMode::Puzzle, 0, 0, 4, TwoOfEveryColour(), false, Ends::OutOfMoves},
   };
   for (const Case& c : cases) {
-    ResetGameState();
-    game().display = std::make_unique<KDisplay>();
-    game().prefs.online = 0;  // the end-of-game box returns at once
-    game().session.mode = c.mode;
-    game().session.timeLeft = static_cast<int16_t>(c.timeLeft);
-    game().session.ballsLeft = 100;  // balls still to come do not keep a game going
-    game().session.movesLeft = 3;
-    game().session.level = 4;
-    game().board = c.twoOfEach ? TwoOfEveryColour() : FullBoardWithoutLines();
-    EvaluateBoard();
-    EXPECT_EQ(game().session.gameOver, c.over) << c.name;
+    SCOPED_TRACE(c.name);
+    GameSession session;
+    session.mode = c.mode;
+    session.timeLeft = static_cast<int16_t>(c.timeLeft);
+    session.ballsLeft = 100;  // balls still to come do not keep a game going
+    session.movesLeft = static_cast<int16_t>(c.movesLeft);
+    session.level = static_cast<int16_t>(c.level);
+    session.gameOver = c.alreadyOver;
+    const BoardAnimation idle;
+    const ColourCounts counts = CountColours(c.board);
+
+    EndTimedOutGame(session);
+    const bool lost = session.gameOver && !c.alreadyOver;
+    const bool won = EndWonGame(session, counts);
+    const bool levelUp = CompleteClearedLevel(session, counts);
+    const bool overBefore = session.gameOver;
+    EndGameOutOfMoves(session, idle);
+    const bool outOfMoves = session.gameOver && !overBefore;
+
+    EXPECT_EQ(lost, c.ends == Ends::Lost);
+    EXPECT_EQ(won, c.ends == Ends::Won);
+    EXPECT_EQ(levelUp, c.ends == Ends::LevelUp);
+    EXPECT_EQ(session.level, c.level + (levelUp ? 1 : 0));
+    EXPECT_EQ(outOfMoves, c.ends == Ends::OutOfMoves);
+    EXPECT_EQ(session.gameOver, c.alreadyOver || c.ends == Ends::Lost || c.ends == Ends::Won ||
+                                    c.ends == Ends::OutOfMoves);
   }
 }
 
-TEST_F(Resolution, FinishingTheClearingEmptiesTheCellsAndDropsBallsOnlyOutsideThePuzzle) {
+TEST(EndOfGame, APuzzleIsNotOutOfMovesWhileTheBoardStillMoves) {
+  struct Case {
+    const char* name;
+    void (*arrange)(BoardAnimation&);
+  };
+  const Case cases[] = {
+      {"clearing", [](BoardAnimation& a) { a.clearing = true; }},
+      {"falling", [](BoardAnimation& a) { a.dropOffset = 5; }},
+      {"sliding left", [](BoardAnimation& a) { a.slideLeftRow = 2; }},
+      {"sliding right", [](BoardAnimation& a) { a.slideRightRow = 7; }},
+  };
+  for (const Case& c : cases) {
+    GameSession session;
+    session.mode = GameMode::Puzzle;
+    session.movesLeft = 0;
+    BoardAnimation anim;
+    c.arrange(anim);
+    EndGameOutOfMoves(session, anim);
+    EXPECT_FALSE(session.gameOver) << c.name;
+  }
+}
+
+TEST(EndOfGame, AnUnreadableLevelsEmptyBoardIsNoClearedLevel) {
+  GameSession session;
+  session.mode = GameMode::Puzzle;
+  session.level = 5;
+  session.levelUnreadable = true;
+  EXPECT_FALSE(CompleteClearedLevel(session, CountColours(EmptyBoard())));
+  EXPECT_EQ(session.level, 5);
+}
+
+TEST(StartClearingLines, MarksTheLinesScoresThemAndStartsTheBursts) {
+  struct Case {
+    const char* name;
+    BoardRows rows;
+    int detections, score, seconds;
+  };
+  const Case cases[] = {
+      {"a line of three", {".........", ".........", ".........", ".........", ".........", ".........",
+                           ".........", ".........", "111......"}, 1, 6, 3},
+      {"a black line of four", {".........", ".........", ".........", ".........", ".........", ".........",
+                                ".........", ".........", "..8888..."}, 2, 96, 36},
+      {"an L of five", {".........", ".........", ".........", ".........", ".........", ".........",
+                        "3........", "3........", "333......"}, 2, 12, 6},
+      {"nothing", {".........", ".........", ".........", ".........", ".........", ".........", ".........",
+                   "1........", "12.21.2.."}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board board = BoardFromRows(c.rows);
+    MarkGrid marks;
+    GameSession session;
+    session.timeLeft = 100;
+    BoardAnimation anim;
+    anim.animStep = 9;
+    anim.animTimer = 1;
+    EXPECT_EQ(StartClearingLines(board, marks, session, anim, 5000), c.detections);
+    EXPECT_EQ(session.score, c.score);
+    EXPECT_EQ(session.timeLeft, 100 + c.seconds);
+    EXPECT_EQ(anim.clearing, c.detections > 0);
+    EXPECT_EQ(anim.animStep, c.detections > 0 ? 0 : 9);
+    EXPECT_EQ(anim.animTimer, c.detections > 0 ? 5000u : 1u);
+    for (int x = 0; x < BoardSize; ++x)
+      for (int y = 0; y < BoardSize; ++y) {
+        const Cell before = BoardFromRows(c.rows).at(x, y);
+        if (board.at(x, y) == CellCode::Clearing) {
+          EXPECT_NE(before, CellCode::Empty) << x << "," << y;
+        } else {
+          EXPECT_EQ(board.at(x, y), before) << x << "," << y;
+        }
+      }
+  }
+}
+
+TEST(FinishClearing, EmptiesTheCellsAndDropsBallsOnlyOutsideThePuzzle) {
   struct Case {
     GameMode mode;
     bool mayDrop;
   };
-  for (const Case& c : std::vector<Case>{{GameMode::Puzzle, false}, {GameMode::TimeAttack, true}, {GameMode::TopScore, true}}) {
+  for (const Case& c : {Case{GameMode::Puzzle, false}, Case{GameMode::TimeAttack, true}, Case{GameMode::TopScore, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
     int dropped = 0;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-      game().session = GameSession{};
-      game().session.mode = c.mode;
-      game().session.ballsLeft = 100;
-      game().random.Seed(seed);
-      game().board = BoardFromRows({"*********", "*********", ".........", ".........", ".........",
-                                    ".........", ".........", ".........", "123456712"});
-      game().anim.clearing = true;
-      const int pops = FakeKit::SoundCount("Pop.wav");
-      FinishClearing();
-      EXPECT_FALSE(game().anim.clearing);
-      const int balls = 100 - game().session.ballsLeft;
-      dropped += balls;
-      EXPECT_EQ(FakeKit::SoundCount("Pop.wav") - pops, balls);
+      Board board = BoardFromRows({"*********", "*********", ".........", ".........", ".........",
+                                   ".........", ".........", ".........", "123456712"});
+      GameSession session;
+      session.mode = c.mode;
+      session.ballsLeft = 100;
+      BoardAnimation anim;
+      anim.clearing = true;
+      RandomGenerator random;
+      random.Seed(seed);
+      const int reported = FinishClearing(board, session, anim, random);
+      EXPECT_FALSE(anim.clearing);
+      EXPECT_EQ(reported, 100 - session.ballsLeft);
+      dropped += reported;
+      int inTopRow = 0;
       for (int x = 0; x < BoardSize; ++x) {
-        EXPECT_NE(game().board.at(x, 1), CellCode::Clearing);
-        if (game().board.at(x, 0) != CellCode::Empty) {
-          EXPECT_TRUE(c.mayDrop);
-        }
+        EXPECT_EQ(board.at(x, 1), CellCode::Empty);
+        if (board.at(x, 0) != CellCode::Empty) ++inTopRow;
       }
+      EXPECT_EQ(inTopRow, reported);
     }
     if (c.mayDrop) {
       EXPECT_GT(dropped, 0);
@@ -115,46 +195,6 @@ TEST_F(Resolution, FinishingTheClearingEmptiesTheCellsAndDropsBallsOnlyOutsideTh
       EXPECT_EQ(dropped, 0);
     }
   }
-}
-
-TEST_F(Resolution, AGravityStepPlaysTheLandingSoundOnlyWhenABallStandsBelowTheTop) {
-  game().board = EmptyBoard();
-  GravityStep();
-  EXPECT_EQ(FakeKit::SoundCount("Set.wav"), 0);
-  game().board.at(3, 6) = 2;
-  GravityStep();
-  EXPECT_EQ(game().board.at(3, 7), 2);
-  EXPECT_EQ(FakeKit::SoundCount("Set.wav"), 1);
-}
-
-TEST_F(Resolution, APuzzlesLastMoveIsResolvedBeforeTheGameIsOver) {
-  game().session.mode = GameMode::Puzzle;
-  game().session.level = 2;
-  game().session.movesLeft = 0;
-  WriteLevel(3, LevelTextOf(TwoOfEveryColour()));
-  // The last move made a line whose clearing lets a ball fall into another.
-  game().board = BoardFromRows({".........", ".........", ".........", ".........", ".........",
-                                "2........", "1........", "1........", "122......"});
-  EvaluateBoard();
-  EXPECT_FALSE(game().session.gameOver) << "a clearing is running";
-  RunBoardFrames();
-  EXPECT_EQ(game().session.level, 3) << "the cleared board completes the level\n" << BoardToText(game().board);
-  EXPECT_FALSE(game().session.gameOver);
-  EXPECT_EQ(game().session.movesLeft, 3);
-  EXPECT_EQ(FakeKit::SoundCount("Levelup.ogg"), 1);
-}
-
-TEST_F(Resolution, APuzzleEndsWhenTheMovesAreGoneAndBallsAreLeft) {
-  game().session.mode = GameMode::Puzzle;
-  game().session.level = 2;
-  game().session.movesLeft = 0;
-  game().board = BoardFromRows({".........", ".........", ".........", ".........", ".........",
-                                ".........", ".........", "....2....", "1112...2."});
-  EvaluateBoard();
-  EXPECT_FALSE(game().session.gameOver);
-  RunBoardFrames();
-  EXPECT_TRUE(game().session.gameOver) << BoardToText(game().board);
-  EXPECT_EQ(game().session.level, 2);
 }
 
 }  // namespace

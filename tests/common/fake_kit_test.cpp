@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/board/board_transform.h"
+#include "game/screens/board_transform.h"
 #include "platform/kit.h"
 
 namespace {

@@ -26,9 +26,9 @@ build_driver() {
   cat >"$E2E_TMP/end_of_game_driver.cpp" <<'CPP'
 // Starts the game, enters a time-attack game at average difficulty and
 // replaces its board with one that is already won, with 6:55 on the clock.
-#include "game/app/assets.h"
-#include "game/app/game_state.h"
+#include "game/app/game.h"
 #include "game/app/main_loop.h"
+#include "game/app/screen_flow.h"
 
 int main() {
   if (!StartUpGame()) return 0;
@@ -36,7 +36,7 @@ int main() {
   game.session.mode = GameMode::TimeAttack;
   game.session.difficulty = Difficulty::Average;
   game.screen = ScreenState::Playing;
-  EnterScreen();
+  EnterScreen(game, KClock::Milliseconds());
   for (int frame = 0; frame < 40 && RunOneFrame(); ++frame) {
   }
   Board won;
@@ -136,5 +136,6 @@ stop_service() {
   e2e_wait_gone "$SERVICE_PID" 5 || kill -9 "$SERVICE_PID" 2>/dev/null
 }
 
-# The box's middle piece (play2.tga from (386, 395) at x 240, 300, ...; y 192).
-BOX_POINTS=(250 200 play2.tga 396 403 450 285 play2.tga 416 488)
+# Two points of the box's first middle piece.
+# shellcheck disable=SC2207  # the points split into their five words
+BOX_POINTS=($(piece_point PIECE_MESSAGE_BOX_MIDDLE 10 8) $(piece_point PIECE_MESSAGE_BOX_MIDDLE 30 93))

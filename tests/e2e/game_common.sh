@@ -6,6 +6,24 @@ GAME_GFX=""
 GAME_PID=""
 GAME_WID=""
 
+# The game's screen layout as shell arrays (PIECE_*, BUTTON_*, AREA_*), so the
+# scripts click and look where the game draws; see layout_for_scripts.cpp.
+E2E_LAYOUT=$("$E2E_BUILD/tests/e2e_layout") || e2e_fail "no e2e_layout program in $E2E_BUILD/tests"
+eval "$E2E_LAYOUT"
+
+# piece_point <piece> <dx> <dy>: "x y picture px py" for the pixel (dx, dy) of a
+# piece: where the screen shows it and where its picture holds it.
+piece_point() {
+  local -n piece=$1
+  echo "$((piece[3] + $2)) $((piece[4] + $3)) ${piece[0]} $((piece[1] + $2)) $((piece[2] + $3))"
+}
+
+# centre <button or area>: "x y" of its middle.
+centre() {
+  local -n rect=$1
+  echo "$((rect[0] + rect[2] / 2)) $((rect[1] + rect[3] / 2))"
+}
+
 # A fresh install dir with a windowed, offline "prefs"; sets GAME_INSTALL.
 game_install() {
   GAME_INSTALL=$(e2e_make_install_dir)
@@ -51,10 +69,11 @@ wait_shows() {
 
 # Points of each screen's own pictures, away from hover highlights:
 # the opening logo (its lettering, a ball and the white corner),
-LOGO_POINTS=(100 230 logo.jpg 100 230 170 160 logo.jpg 170 160 5 5 logo.jpg 5 5)
-# the main menu (the QUIT button of menu.jpg at (198, 302), the background
-# back.jpg at (30, -10)),
-MENU_POINTS=(230 414 menu.jpg 32 112 600 100 back.jpg 570 110)
-# the mode-select screen (the time-attack picture at (20, 65), the back strip
-# at (70, 435) from (0, 442)).
-MODE_SELECT_POINTS=(80 120 select.jpg 60 55 100 448 select.jpg 30 455)
+# shellcheck disable=SC2207  # the points split into their five words
+LOGO_POINTS=($(piece_point PIECE_LOGO 100 230) $(piece_point PIECE_LOGO 170 160) $(piece_point PIECE_LOGO 5 5))
+# the main menu (the QUIT button of the buttons picture, the background),
+# shellcheck disable=SC2207
+MENU_POINTS=($(piece_point PIECE_MENU_BUTTONS 32 112) $(piece_point PIECE_MENU_BACKGROUND 570 110))
+# the mode-select screen (the time-attack picture, the back strip).
+# shellcheck disable=SC2207
+MODE_SELECT_POINTS=($(piece_point PIECE_TIME_ATTACK_PICTURE 60 55) $(piece_point PIECE_MODE_BACK_STRIP 30 13))

@@ -23,21 +23,22 @@ STUB
 }
 
 # Main-menu buttons and the mode-select back strip, in logical points.
-START=(300 318)
-SCORES=(300 382)
-QUIT=(300 414)
-BACK=(300 450)
-TIME_ATTACK=(400 84)
+read -ra START <<<"$(centre BUTTON_START_GAME)"
+read -ra SCORES <<<"$(centre BUTTON_QUIT_AND_VIEW_SCORES)"
+read -ra QUIT <<<"$(centre BUTTON_QUIT)"
+read -ra BACK <<<"$(centre BUTTON_MODE_BACK)"
+read -ra TIME_ATTACK <<<"$(centre BUTTON_TIME_ATTACK)"
 
 game_install
 fake_browser
 game_start
 wait_shows 60 main_menu "${MENU_POINTS[@]}" || e2e_fail "no main menu"
 
-# Hovering "START A NEW GAME" draws its highlight (menu.jpg rows from 128)
-# over the button.
+# Hovering "START A NEW GAME" draws its highlight over the button.
 e2e_move "$GAME_WID" "${START[@]}"
-wait_shows 20 main_menu_hover 230 318 menu.jpg 32 144 || e2e_fail "no highlight on the hovered button"
+# shellcheck disable=SC2046  # the point splits into its five words
+wait_shows 20 main_menu_hover $(piece_point PIECE_START_GAME_HIGHLIGHT 32 16) ||
+  e2e_fail "no highlight on the hovered button"
 e2e_log "main menu with its hovered button"
 
 e2e_click "$GAME_WID" "${START[@]}" || e2e_fail "cannot click"

@@ -8,28 +8,30 @@ e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
 
 # Logical points of the buttons used here.
-START=(300 318)
-TIME_ATTACK=(400 84)
-TOP_SCORE=(400 200)
-PUZZLE=(400 320)
-TUTORIAL=(70 327)
-QUIT_TO_MENU=(70 387)
-SPEED_1=(30 258)
-ROW_4_RIGHT=(575 239)
-SPIN_CLOCKWISE=(578 53)
-OVER_BOARD=(400 250)
+read -ra START <<<"$(centre BUTTON_START_GAME)"
+read -ra TIME_ATTACK <<<"$(centre BUTTON_TIME_ATTACK)"
+read -ra TOP_SCORE <<<"$(centre BUTTON_TOP_SCORE)"
+read -ra PUZZLE <<<"$(centre BUTTON_PUZZLE)"
+read -ra TUTORIAL <<<"$(centre BUTTON_TUTORIAL)"
+read -ra QUIT_TO_MENU <<<"$(centre BUTTON_QUIT_TO_MENU)"
+read -ra ROW_4_RIGHT <<<"$(centre BUTTON_ROW_4_RIGHT)"
+read -ra SPIN_CLOCKWISE <<<"$(centre BUTTON_SPIN_CLOCKWISE)"
+read -ra OVER_BOARD <<<"$(centre AREA_BOARD)"
+# The speed bar's first step: speed 1.
+SPEED_1=($((AREA_SPEED_BAR[0] + 5)) $((AREA_SPEED_BAR[1] + AREA_SPEED_BAR[3] / 2)))
 
-# Points that only the playing screen shows: the board backdrop's corner
-# (font2.jpg from (191, 192) at (235, 80)) and the lower left panel piece
-# (play2.tga from (2, 324) at (0, 310)).
-PLAYING_POINTS=(237 82 font2.jpg 193 194 4 470 play2.tga 6 484)
+# Points that only the playing screen shows: the board backdrop's corner and
+# the lower left panel piece.
+# shellcheck disable=SC2207  # the points split into their five words
+PLAYING_POINTS=($(piece_point PIECE_BOARD_BACKDROP 2 2) $(piece_point PIECE_LOWER_LEFT_PANEL 4 160))
 
 # The bottom help row shows text over the strip: some pixel of the row
 # differs from the strip's own picture at the same place.
 help_row_has_text() {
   local shot=$1 y=$2 x strip
+  local -a middle=("${PIECE_STRIP_MIDDLE[@]}")
   for x in $(seq 300 6 500); do
-    strip=$(e2e_pixel "$GAME_GFX/play2.tga" $((220 + (x - 214) % 66)) "$y")
+    strip=$(e2e_pixel "$GAME_GFX/${middle[0]}" $((middle[1] + (x - middle[3]) % STRIP_MIDDLE_STEP)) "$y")
     e2e_color_near "$(e2e_pixel "$shot" "$x" "$y")" "$strip" 60 || return 0
   done
   return 1
@@ -42,12 +44,14 @@ board_still() {
   a=$(e2e_screenshot still_a "$GAME_WID") || return 1
   sleep 0.5
   b=$(e2e_screenshot still_b "$GAME_WID") || return 1
-  [ "$(/usr/bin/compare -metric AE -crop 312x312+240+86 "$a" "$b" null: 2>&1)" = 0 ]
+  local crop="${AREA_BOARD[2]}x${AREA_BOARD[3]}+${AREA_BOARD[0]}+${AREA_BOARD[1]}"
+  [ "$(/usr/bin/compare -metric AE -crop "$crop" "$a" "$b" null: 2>&1)" = 0 ]
 }
 
 # Pixels that differ between two shots in the band of board row 4.
 row_difference() {
-  /usr/bin/compare -metric AE -crop 312x34+240+222 "$1" "$2" null: 2>&1
+  local crop="${AREA_ROW_4[2]}x${AREA_ROW_4[3]}+${AREA_ROW_4[0]}+${AREA_ROW_4[1]}"
+  /usr/bin/compare -metric AE -crop "$crop" "$1" "$2" null: 2>&1
 }
 
 enter_mode() {
@@ -108,7 +112,8 @@ e2e_click "$GAME_WID" "${SPIN_CLOCKWISE[@]}" || e2e_fail "cannot click"
 sleep 0.3
 mid=$(e2e_screenshot mid_spin "$GAME_WID") || e2e_fail "no screenshot"
 # Turning and shrunk, the board leaves its backdrop's corner uncovered.
-e2e_expect_pixel "$mid" 243 88 "$(e2e_pixel "$GAME_GFX/font2.jpg" 199 200)" 40 ||
+read -r corner_x corner_y corner_picture corner_px corner_py <<<"$(piece_point PIECE_BOARD_BACKDROP 8 8)"
+e2e_expect_pixel "$mid" "$corner_x" "$corner_y" "$(e2e_pixel "$GAME_GFX/$corner_picture" "$corner_px" "$corner_py")" 40 ||
   e2e_log "warning: the spin was not caught mid-way"
 e2e_log "the board spun"
 

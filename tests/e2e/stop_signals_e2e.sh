@@ -149,9 +149,9 @@ build_driver
 cat >"$E2E_TMP/well_done_driver.cpp" <<'CPP'
 // Starts the game on the playing screen of the puzzle mode after its tenth
 // level: the game's first frame shows "WELL DONE".
-#include "game/app/assets.h"
-#include "game/app/game_state.h"
+#include "game/app/game.h"
 #include "game/app/main_loop.h"
+#include "game/app/screen_flow.h"
 #include "game/board/game_start.h"
 
 int main() {
@@ -159,9 +159,9 @@ int main() {
   GameState& game = Game();
   game.session.mode = GameMode::Puzzle;
   game.screen = ScreenState::Playing;
-  EnterScreen();
+  EnterScreen(game, KClock::Milliseconds());
   game.session.level = 11;
-  RequestRestart();
+  RequestRestart(game.session);
   while (RunOneFrame()) {
   }
   ShutDownGame();

@@ -1,6 +1,6 @@
 // KDisplay, KitStartUp/KitShutDown and the board transform of the fake kit:
 // no window; frames are recorded and the manual clock moves per Flip.
-#include "game/board/board_transform.h"
+#include "game/screens/board_transform.h"
 #include "platform/kit.h"
 #include "tests/fake_kit/fake_kit_state.h"
 

@@ -28,6 +28,7 @@ bool KControls::MouseDown() {
 bool KControls::MouseStillDown() { return Get().input.mouseDown; }
 
 bool KControls::KeyDown(int keyId) { return Get().latches.LookAtKey(keyId, KeyHeldNow(keyId)); }
+bool KControls::KeyPressed(int keyId) { return Get().latches.LookAtKey(keyId, false); }
 
 void KControls::WaitKeyReleased(int keyId) {
   // As in the real kit, a closed window or a request to end stops the wait.

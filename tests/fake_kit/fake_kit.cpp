@@ -149,6 +149,13 @@ void SetKey(int keyId, bool down) {
   SetInput(state);
 }
 
+void TapKeys(std::vector<int> tapped, std::vector<int> held) {
+  InputState state = Get().input;
+  state.keysTapped = std::move(tapped);
+  state.keysDown = std::move(held);
+  SetInput(state);
+}
+
 void QueueInput(const InputState& state) { Get().script.push_back(state); }
 
 void QueueInputs(const std::vector<InputState>& states) {

@@ -149,6 +149,9 @@ void SetInstallDir(const std::string& dir);
 void SetInput(const InputState& state);
 void SetMouse(int x, int y, bool down);
 void SetKey(int keyId, bool down);
+// The pointer and the button as they are; the keys `tapped` pressed and let
+// go again (a press for the next look each) and exactly the keys `held` held.
+void TapKeys(std::vector<int> tapped, std::vector<int> held = {});
 void QueueInput(const InputState& state);
 void QueueInputs(const std::vector<InputState>& states);
 const InputState& CurrentInput();

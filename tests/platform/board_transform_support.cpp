@@ -1,3 +1,3 @@
 // The board's own GL transform is game code the tests of the kit's GL
 // conventions need; it is built into this test program from its source.
-#include "game/board/board_transform_gl.cpp"
+#include "game/screens/board_transform_gl.cpp"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <memory>
 
-#include "game/board/board_transform.h"
+#include "game/screens/board_transform.h"
 #include "picture_files_support.h"
 #include "platform/kit.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/build_settings.h"
-#include "game/app/game_state.h"
 #include "game/scores/score_requests.h"
 #include "tests/fake_kit/fake_kit.h"
 
@@ -16,20 +15,17 @@ std::string Service() { return std::string("http://") + ScoreServiceHost + "/hig
 
 class ScoreClientTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FakeKit::Reset();
-    ResetGameState();
-  }
-  void TearDown() override { ResetGameState(); }
+  void SetUp() override { FakeKit::Reset(); }
 
-  static void Session(GameMode mode, Difficulty difficulty, int16_t timeLeft, int16_t score) {
-    GameSession& session = Game().session;
+  void Session(GameMode mode, Difficulty difficulty, int16_t timeLeft, int16_t score) {
     session.mode = mode;
     session.difficulty = difficulty;
     session.timeLeft = timeLeft;
     session.score = score;
   }
   static const std::vector<std::string>& Fetched() { return FakeKit::GetLog().fetchedUrls; }
+
+  GameSession session;
 };
 
 struct TableCase {
@@ -56,8 +52,8 @@ TEST_F(ScoreClientTest, EachModeAndDifficultyAsksItsOwnTableWithItsResult) {
     EXPECT_STREQ(name, c.gameName);
     const std::string result = c.mode == GameMode::TimeAttack ? "415" : "570";
 
-    ScoreClient::IsHighScore(name);
-    ScoreClient::SubmitScore("ANN LEE", name);
+    ScoreClient::IsHighScore(name, session);
+    ScoreClient::SubmitScore("ANN LEE", name, session);
     ASSERT_EQ(Fetched().size(), 2u);
     EXPECT_EQ(Fetched()[0],
               Service() + "ishighscore.php?gamename=" + c.gameName + "&submtdscore=" + result);
@@ -68,7 +64,7 @@ TEST_F(ScoreClientTest, EachModeAndDifficultyAsksItsOwnTableWithItsResult) {
 
 TEST_F(ScoreClientTest, AnEmptyNameIsSubmittedAsChicken) {
   Session(GameMode::TopScore, Difficulty::Hard, 0, 3);
-  ScoreClient::SubmitScore("", "tshard");
+  ScoreClient::SubmitScore("", "tshard", session);
   ASSERT_EQ(Fetched().size(), 1u);
   EXPECT_EQ(Fetched()[0],
             Service() + "scoresubmitter.php?name=chicken&score=30&computer=M&gamename=tshard");
@@ -93,7 +89,7 @@ TEST_F(ScoreClientTest, TheAnswerQualifiesOnlyWithALowerCaseYesSomewhere) {
   for (const Reply& reply : replies) {
     SCOPED_TRACE(reply.body.value_or("<no reply>"));
     FakeKit::SetDefaultFetchReply(reply.body);
-    EXPECT_EQ(ScoreClient::IsHighScore("taeasy"), reply.qualifies);
+    EXPECT_EQ(ScoreClient::IsHighScore("taeasy", session), reply.qualifies);
   }
 }
 
@@ -101,8 +97,8 @@ TEST_F(ScoreClientTest, ThePuzzleModeNeverReachesTheService) {
   Session(GameMode::Puzzle, Difficulty::Easy, 415, 57);
   FakeKit::SetDefaultFetchReply("yes");
   EXPECT_STREQ(ScoreClient::GameName(GameMode::Puzzle, Difficulty::Easy), "");
-  EXPECT_FALSE(ScoreClient::IsHighScore("taeasy"));
-  ScoreClient::SubmitScore("ANN", "taeasy");
+  EXPECT_FALSE(ScoreClient::IsHighScore("taeasy", session));
+  ScoreClient::SubmitScore("ANN", "taeasy", session);
   EXPECT_TRUE(Fetched().empty());
   EXPECT_TRUE(FakeKit::GetLog().outsideCalls.empty()) << "no server started or asked for";
 }
@@ -114,10 +110,10 @@ TEST_F(ScoreClientTest, TheLocalServerIsStartedBeforeEachRequestWhenNothingAnswe
   Session(GameMode::TimeAttack, Difficulty::Easy, 300, 0);
   FakeKit::AnswerOnceStarted("127.0.0.1:8480");
   FakeKit::SetDefaultFetchReply("yes");
-  ASSERT_TRUE(ScoreClient::IsHighScore("taeasy"));
+  ASSERT_TRUE(ScoreClient::IsHighScore("taeasy", session));
   // The server ended in between (its idle time passed while the name was typed).
   FakeKit::SetAnswering("127.0.0.1:8480", false);
-  ScoreClient::SubmitScore("ANN", "taeasy");
+  ScoreClient::SubmitScore("ANN", "taeasy", session);
   const std::string server = FakeKit::InstallPath("rotarix-score-server");
   EXPECT_EQ(FakeKit::GetLog().outsideCalls,
             (std::vector<std::string>{

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "common/glyph_layout.h"
+#include "game/layout/screen_layout.h"
 #include "platform/image_decode.h"
 
 #include "tools/art/main_menu.h"
@@ -198,37 +199,10 @@ TEST_F(FontPicturesTest, VolumeBarSegmentsAreSolidBlocks) {
   }
 }
 
-TEST_F(FontPicturesTest, SpriteRegionsAreWhereTheGameDrawsThemFrom) {
-  struct Expected {
-    const char* name;
-    int x1, y1, x2, y2;
-  };
-  const Expected regions[] = {
-      {"difficulty hard highlight", 0, 48, 256, 64},
-      {"difficulty average highlight", 256, 48, 512, 64},
-      {"difficulty hard", 0, 64, 256, 82},
-      {"difficulty average", 256, 64, 512, 82},
-      {"mode block time attack", 1, 87, 151, 192},
-      {"mode block top score", 152, 87, 302, 192},
-      {"mode block puzzle", 303, 87, 453, 192},
-      {"options column", 1, 198, 151, 404},
-      {"counter strip middle", 26, 199, 123, 224},
-      {"counter strip left end", 11, 199, 25, 224},
-      {"counter strip right end", 123, 199, 139, 224},
-      {"speed bar 1", 205, 20, 228, 38},
-      {"speed bar 5", 205, 20, 300, 38},
-      {"board backdrop", 191, 192, 511, 512},
-  };
-  for (const Expected& e : regions) {
-    const NamedRegion* region = Region(*menu_, e.name);
-    ASSERT_NE(region, nullptr) << e.name;
-    EXPECT_TRUE(region->x1 == e.x1 && region->y1 == e.y1 && region->x2 == e.x2 &&
-                region->y2 == e.y2)
-        << e.name;
-  }
+TEST_F(FontPicturesTest, SpriteRegionsLieInsideThePicture) {
   for (const NamedRegion& region : menu_->regions) {
-    EXPECT_TRUE(region.x1 >= 0 && region.y1 >= 0 && region.x2 <= 512 && region.y2 <= 512 &&
-                region.x1 < region.x2 && region.y1 < region.y2)
+    EXPECT_TRUE(region.x1 >= 0 && region.y1 >= 0 && region.x2 <= GlyphLayout::MenuFontPictureWidth &&
+                region.y2 <= GlyphLayout::MenuFontPictureHeight && region.x1 < region.x2 && region.y1 < region.y2)
         << region.name;
   }
 }
@@ -236,18 +210,30 @@ TEST_F(FontPicturesTest, SpriteRegionsAreWhereTheGameDrawsThemFrom) {
 // Where the game prints MenuFont text over sprites, the ground must be the
 // glyph cells' own black, or every text would show as a box.
 TEST_F(FontPicturesTest, TextWindowsShareTheGlyphCellGround) {
+  using namespace Layout::Playing;
   struct Window {
     const char* name;
     int x1, y1, x2, y2;
   };
+  // The value window inside a mode block.
+  auto value = [](const char* name, const Layout::Rect& block) {
+    return Window{name, block.x1 + 12, block.y1 + 72, block.x1 + 138, block.y1 + 92};
+  };
+  // A bar's trough in the options column, for its place on the screen.
+  auto trough = [](const char* name, int screenY, int width) {
+    const int x = BarLeft - OptionsColumn.x + OptionsColumn.source.x1;
+    const int y = screenY - OptionsColumn.y + OptionsColumn.source.y1;
+    return Window{name, x, y, x + width, y + 18};
+  };
+  const Layout::Rect counter = CounterStrip[0].source;
   const Window windows[] = {
-      {"time attack value", 1 + 12, 87 + 72, 1 + 138, 87 + 92},
-      {"top score value", 152 + 12, 87 + 72, 152 + 138, 87 + 92},
-      {"puzzle value", 303 + 12, 87 + 72, 303 + 138, 87 + 92},
-      {"counter strip middle, text rows", 26, 199 + 4, 123, 199 + 20},
-      {"effects bar trough", 26, 243, 126, 261},
-      {"music bar trough", 26, 293, 126, 311},
-      {"speed bar ground", 205, 20, 210, 30},
+      value("time attack value", TimeAttackBlock),
+      value("top score value", TopScoreBlock),
+      value("puzzle value", PuzzleBlock),
+      {"counter strip middle, text rows", counter.x1, counter.y1 + 4, counter.x2, counter.y1 + 20},
+      trough("effects bar trough", EffectsBarY, BarRight - BarLeft),
+      trough("music bar trough", MusicBarY, BarRight - BarLeft),
+      {"speed bar ground", SpeedBar(0).x1, SpeedBar(0).y1, SpeedBar(0).x2, SpeedBar(0).y1 + 10},
   };
   for (const Window& w : windows) {
     EXPECT_LT(InkIn(*menuPixels_, w.x1, w.y1, w.x2, w.y2, 0).brightest, 24) << w.name;
@@ -257,9 +243,9 @@ TEST_F(FontPicturesTest, TextWindowsShareTheGlyphCellGround) {
 TEST_F(FontPicturesTest, SpeedBarStepsGrowFromLeftToRight) {
   int previous = 0;
   for (int step = 0; step < 5; ++step) {
-    const int x1 = GlyphLayout::SpeedBarLeft + 5 + 18 * step;
-    const Ink ink = InkIn(*menuPixels_, x1, GlyphLayout::SpeedBarTop, x1 + 18,
-                          GlyphLayout::SpeedBarBottom, 60);
+    const Layout::Rect shown = Layout::Playing::SpeedBar(step + 1);
+    const int x1 = Layout::Playing::SpeedBar(step).x2;
+    const Ink ink = InkIn(*menuPixels_, x1, shown.y1, shown.x2, shown.y2, 60);
     EXPECT_GT(ink.count, previous) << "step " << step + 1;
     previous = ink.count;
   }
@@ -270,22 +256,27 @@ TEST_F(FontPicturesTest, SpeedBarStepsGrowFromLeftToRight) {
 // longer word) on the right.
 TEST_F(FontPicturesTest, DifficultyLabelsContinueTheMenuButton) {
   ASSERT_TRUE(buttonPixels_->Ok());
+  using namespace Layout::MainMenu;
   const int buttonTop = kMenuButtonHeight;  // the difficulty button's band in menu.jpg
-  for (int labelLeft : {0, 256}) {
-    for (int row = 0; row < 18; ++row) {
+  // the label's first row lies this far into the button on the screen
+  const int labelRow = HardLabel.y - (Buttons.y + buttonTop);
+  for (const Layout::Piece& labelPiece : {HardLabel, AverageLabel}) {
+    const Layout::Rect label_ = labelPiece.source;
+    const int labelLeft = label_.x1;
+    for (int row = 0; row < label_.Height(); ++row) {
       for (int x : {0, 3, 8, 20, 235, 248, 252, 255}) {
-        const Pixel label = At(*menuPixels_, labelLeft + x, 64 + row);
-        const Pixel button = At(*buttonPixels_, x, buttonTop + 11 + row);
+        const Pixel label = At(*menuPixels_, labelLeft + x, label_.y1 + row);
+        const Pixel button = At(*buttonPixels_, x, buttonTop + labelRow + row);
         EXPECT_NEAR(label.r, button.r, 24) << labelLeft << ": " << x << "," << row;
         EXPECT_NEAR(label.b, button.b, 24) << labelLeft << ": " << x << "," << row;
       }
     }
   }
-  auto textSpan = [&](int labelLeft) {
-    int first = 256, last = -1;
-    for (int y = 64; y < 82; ++y) {
-      for (int x = 20; x < 236; ++x) {  // inside the plate's rim
-        if (At(*menuPixels_, labelLeft + x, y).Brightness() > 200) {
+  auto textSpan = [&](const Layout::Rect& label) {
+    int first = label.Width(), last = -1;
+    for (int y = label.y1; y < label.y2; ++y) {
+      for (int x = 20; x < label.Width() - 20; ++x) {  // inside the plate's rim
+        if (At(*menuPixels_, label.x1 + x, y).Brightness() > 200) {
           first = std::min(first, x);
           last = std::max(last, x);
         }
@@ -293,7 +284,7 @@ TEST_F(FontPicturesTest, DifficultyLabelsContinueTheMenuButton) {
     }
     return last - first;
   };
-  EXPECT_LT(textSpan(0), textSpan(256));
+  EXPECT_LT(textSpan(HardLabel.source), textSpan(AverageLabel.source));
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // without blending match what lies around them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "art_support.h"
+#include "game/layout/screen_layout.h"
 
 namespace {
 
@@ -16,20 +19,36 @@ struct Pair {
   Rect highlight;  // same size, lined up with the normal look on screen
 };
 
-// Each highlight with the normal-look rectangle it lands on.
-const Pair kPairs[] = {
-    {"gfx/menu.jpg", "new game", {0, 0, 256, 32}, {0, 128, 256, 160}},
-    {"gfx/menu.jpg", "difficulty", {0, 34, 256, 66}, {0, 162, 256, 194}},
-    {"gfx/menu.jpg", "high scores", {0, 64, 256, 96}, {0, 192, 256, 224}},
-    {"gfx/menu.jpg", "quit", {0, 96, 256, 128}, {0, 224, 256, 256}},
-    {"gfx/select.jpg", "time attack", {158, 0, 512, 41}, {158, 70, 512, 111}},
-    {"gfx/select.jpg", "top score", {158, 111, 512, 151}, {158, 181, 512, 221}},
-    {"gfx/select.jpg", "puzzle", {158, 221, 512, 259}, {158, 292, 512, 330}},
-    {"gfx/select.jpg", "back strip", {0, 442, 512, 470}, {0, 471, 512, 499}},
-    {"gfx/play2.tga", "tutorial", {14, 329, 134, 354}, {155, 322, 275, 347}},
-    {"gfx/play2.tga", "restart", {14, 359, 134, 384}, {155, 352, 275, 377}},
-    {"gfx/play2.tga", "quit to menu", {14, 389, 134, 414}, {155, 382, 275, 407}},
-};
+// A button's highlight and the normal look it lands on: the part of the
+// piece drawn under the button's hot rectangle, and the same part of the
+// highlight picture.
+Pair OnScreen(const char* file, const char* what, const Layout::Piece& normal, const Layout::ButtonPlace& button) {
+  const int x1 = std::max(button.x, normal.x), y1 = std::max(button.y, normal.y);
+  const int x2 = std::min(button.x + button.width, normal.x + normal.source.Width());
+  const int y2 = std::min(button.y + button.height, normal.y + normal.source.Height());
+  const Rect normalPart{normal.source.x1 + x1 - normal.x, normal.source.y1 + y1 - normal.y,
+                        normal.source.x1 + x2 - normal.x, normal.source.y1 + y2 - normal.y};
+  const Rect highlightPart{button.srcX + x1 - button.x, button.srcY + y1 - button.y, button.srcX + x2 - button.x,
+                           button.srcY + y2 - button.y};
+  return {file, what, normalPart, highlightPart};
+}
+
+std::vector<Pair> Pairs() {
+  using namespace Layout;
+  return {
+      OnScreen("gfx/menu.jpg", "new game", MainMenu::Buttons, MainMenu::StartGameButton),
+      OnScreen("gfx/menu.jpg", "difficulty", MainMenu::Buttons, MainMenu::EasyButton),
+      OnScreen("gfx/menu.jpg", "high scores", MainMenu::Buttons, MainMenu::QuitAndViewScoresButton),
+      OnScreen("gfx/menu.jpg", "quit", MainMenu::Buttons, MainMenu::QuitButton),
+      OnScreen("gfx/select.jpg", "time attack", ModeSelect::ModeTitles[0], ModeSelect::ModeButtons[0]),
+      OnScreen("gfx/select.jpg", "top score", ModeSelect::ModeTitles[1], ModeSelect::ModeButtons[1]),
+      OnScreen("gfx/select.jpg", "puzzle", ModeSelect::ModeTitles[2], ModeSelect::ModeButtons[2]),
+      OnScreen("gfx/select.jpg", "back strip", ModeSelect::BackStrip, ModeSelect::BackButton),
+      OnScreen("gfx/play2.tga", "tutorial", Playing::LowerLeftPanel, Playing::TutorialButton),
+      OnScreen("gfx/play2.tga", "restart", Playing::LowerLeftPanel, Playing::RestartButton),
+      OnScreen("gfx/play2.tga", "quit to menu", Playing::LowerLeftPanel, Playing::QuitToMenuButton),
+  };
+}
 
 // Correlation of the two rectangles' light-and-dark detail (each minus its
 // own mean): the same shape and words give a high value whatever the tint.
@@ -57,7 +76,7 @@ double ShapeLikeness(const Picture& a, Rect ra, const Picture& b, Rect rb) {
 }  // namespace
 
 TEST(Highlights, AreBrighterCopiesOfTheNormalLook) {
-  for (const Pair& pair : kPairs) {
+  for (const Pair& pair : Pairs()) {
     SCOPED_TRACE(std::string(pair.file) + " " + pair.what);
     const Picture& picture = PictureFor(pair.file);
     EXPECT_GT(Luminance(MeanOf(picture, pair.highlight)), Luminance(MeanOf(picture, pair.normal)) + 8);
@@ -67,8 +86,9 @@ TEST(Highlights, AreBrighterCopiesOfTheNormalLook) {
 
 TEST(Highlights, DifferentButtonsDoNotLookAlike) {
   // the likeness measure above must tell buttons with other words apart
+  const Pair newGame = Pairs()[0], quit = Pairs()[3];
   const Picture& menu = PictureFor("gfx/menu.jpg");
-  EXPECT_LT(ShapeLikeness(menu, {0, 0, 256, 32}, menu, {0, 224, 256, 256}), 0.5);
+  EXPECT_LT(ShapeLikeness(menu, newGame.normal, menu, quit.highlight), 0.5);
 }
 
 TEST(Highlights, LauncherHoverPicturesAreBrighterVersionsOfTheirPlaces) {
@@ -102,7 +122,8 @@ TEST(OpaqueDraws, MatchWhatLiesAroundThem) {
       {"gfx/bbut.tga", "gfx/blauncher.jpg", 150, 194},  {"gfx/bbut.tga", "gfx/blauncher.jpg", 233, 194},
       {"gfx/bbutno.tga", "gfx/blauncher.jpg", 157, 149}, {"gfx/bbutno.tga", "gfx/blauncher.jpg", 17, 149},
       {"gfx/bbutyes.tga", "gfx/blauncher.jpg", 157, 149}, {"gfx/bbutyes.tga", "gfx/blauncher.jpg", 17, 149},
-      {"gfx/PTK.tga", "gfx/back.jpg", 265, 30},
+      {"gfx/PTK.tga", "gfx/back.jpg", Layout::MainMenu::KitLogoX - Layout::MainMenu::BackgroundX,
+       Layout::MainMenu::KitLogoY - Layout::MainMenu::BackgroundY},
   };
   for (const Placed& p : placed) {
     SCOPED_TRACE(std::string(p.file) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
@@ -118,12 +139,14 @@ TEST(OpaqueDraws, MatchWhatLiesAroundThem) {
 }
 
 TEST(OpaqueDraws, MenuButtonsJoinTheBackground) {
-  // menu.jpg's normal block lands on back.jpg (168,312)-(424,440); the gaps
-  // between the plates must continue the background
+  // menu.jpg's normal block lands on back.jpg; the gaps between the plates
+  // must continue the background
+  using namespace Layout::MainMenu;
   const Picture& menu = PictureFor("gfx/menu.jpg");
   const Picture& back = PictureFor("gfx/back.jpg");
-  for (int y = 0; y < 128; y += 32) {
-    EXPECT_LE(ChannelDistance(PixelAt(menu, 0, y), PixelAt(back, 168, 312 + y)), 6) << "row " << y;
-    EXPECT_LE(ChannelDistance(PixelAt(menu, 255, y), PixelAt(back, 423, 312 + y)), 6) << "row " << y;
+  const int left = Buttons.x - BackgroundX, top = Buttons.y - BackgroundY, right = Buttons.source.Width() - 1;
+  for (int y = 0; y < Buttons.source.Height(); y += 32) {
+    EXPECT_LE(ChannelDistance(PixelAt(menu, 0, y), PixelAt(back, left, top + y)), 6) << "row " << y;
+    EXPECT_LE(ChannelDistance(PixelAt(menu, right, y), PixelAt(back, left + right, top + y)), 6) << "row " << y;
   }
 }

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "art_support.h"
+#include "game/layout/screen_layout.h"
 #include "platform/image_decode.h"
 #include "tools/art/pictures.h"
 
@@ -76,8 +77,9 @@ TEST(PictureSet, ExactSizesWhereTheGameDrawsTheWholePicture) {
 
 TEST(PictureSet, KitLogoFitsAboveTheMenuButtons) {
   const Picture& logo = PictureFor("gfx/PTK.tga");
-  EXPECT_LE(20 + logo.height, 302);  // drawn at y 20, buttons start at 302
-  EXPECT_LE(295 + logo.width, 640);
+  using namespace Layout::MainMenu;
+  EXPECT_LE(KitLogoY + logo.height, Buttons.y);
+  EXPECT_LE(KitLogoX + logo.width, Layout::ScreenWidth);
 }
 
 // A picture with known straight pixels, semi-transparent and matted ones

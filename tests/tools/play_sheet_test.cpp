@@ -8,19 +8,29 @@
 #include <string>
 
 #include "art_support.h"
+#include "game/layout/screen_layout.h"
 
 namespace {
 
 const Picture& Sheet() { return PictureFor("gfx/play2.tga"); }
 
-Rect Ball(int c) {
-  const int x = c <= 5 ? 385 : 425, y = c <= 5 ? 40 * c - 40 : 40 * (c - 5) - 40;
-  return {x, y, x + 40, y + 40};
-}
+namespace Play = Layout::Playing;
+
+Rect FromLayout(const Layout::Rect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
+Rect Ball(int c) { return FromLayout(Play::Ball(c)); }
 
 // What the background column shows at screen (x, y) of the playing screen.
 Rgba Background(int screenX, int screenY) {
-  return PixelAt(Sheet(), 479 + ((screenX - 151) % 32 + 32) % 32, 1 + screenY);
+  const Layout::Piece& column = Play::BackgroundColumn;
+  const int width = column.source.Width();
+  return PixelAt(Sheet(), column.source.x1 + ((screenX - column.x) % width + width) % width,
+                 column.source.y1 + screenY - column.y);
+}
+
+// The help strip between the rounded corners of its two ends.
+Rect HelpStripInterior() {
+  return {Play::StripLeftEnd.source.x1 + 16, Play::StripMiddle.source.y1, Play::StripRightEnd.source.x2 - 12,
+          Play::StripMiddle.source.y2};
 }
 
 }  // namespace
@@ -82,9 +92,9 @@ TEST(Sheet, RepeatedPiecesAreTheSameInEveryColumn) {
     Rect rect;  // every column in it must equal the first
   };
   const Uniform pieces[] = {
-      {"help strip interior", {170, 410, 339, 476}},
-      {"message box middle", {386, 395, 446, 495}},
-      {"name field middle", {287, 478, 347, 504}},
+      {"help strip interior", HelpStripInterior()},
+      {"message box middle", FromLayout(Layout::MessageBox::Middle.source)},
+      {"name field middle", FromLayout(Layout::MessageBox::FieldMiddle.source)},
   };
   for (const Uniform& piece : pieces) {
     SCOPED_TRACE(piece.what);
@@ -95,45 +105,43 @@ TEST(Sheet, RepeatedPiecesAreTheSameInEveryColumn) {
     EXPECT_LE(worst, 1);
   }
   // the help strip is opaque where its pieces overlap on screen
-  EXPECT_TRUE(AllOpaque(Sheet(), {170, 412, 339, 474}));
+  const Rect strip = HelpStripInterior();
+  EXPECT_TRUE(AllOpaque(Sheet(), {strip.x1, strip.y1 + 2, strip.x2, strip.y2 - 2}));
 }
 
 TEST(Sheet, BackgroundColumnTilesWithoutASeam) {
-  auto columnStep = [](int x1, int x2) {
+  const Layout::Rect column = Play::BackgroundColumn.source;
+  auto columnStep = [&](int x1, int x2) {
     double sum = 0;
-    for (int y = 1; y < 481; ++y) sum += ChannelDistance(PixelAt(Sheet(), x1, y), PixelAt(Sheet(), x2, y));
-    return sum / 480;
+    for (int y = column.y1; y < column.y2; ++y)
+      sum += ChannelDistance(PixelAt(Sheet(), x1, y), PixelAt(Sheet(), x2, y));
+    return sum / column.Height();
   };
   double typical = 0;
-  for (int x = 479; x < 510; ++x) typical = std::max(typical, columnStep(x, x + 1));
-  EXPECT_LE(columnStep(510, 479), typical + 1) << "the last column does not lead into the first";
-  EXPECT_TRUE(AllOpaque(Sheet(), {479, 1, 511, 481}));
-  EXPECT_TRUE(AllOpaque(Sheet(), {2, 324, 152, 495})) << "the panel is drawn without blending";
+  for (int x = column.x1; x < column.x2 - 2; ++x) typical = std::max(typical, columnStep(x, x + 1));
+  EXPECT_LE(columnStep(column.x2 - 1, column.x1), typical + 1) << "the last column does not lead into the first";
+  EXPECT_TRUE(AllOpaque(Sheet(), FromLayout(column)));
+  EXPECT_TRUE(AllOpaque(Sheet(), FromLayout(Play::LowerLeftPanel.source))) << "the panel is drawn without blending";
 }
 
 // Hover copies are drawn without blending, so a clear pixel shows its own
 // colour: it must be the background that lies behind it on screen.
 TEST(Sheet, HoverCopiesOfArrowsAndSpinButtonsAreMattedWithTheBackground) {
-  struct Hover {
-    const char* what;
-    Rect rect;
-    int screenX, screenY;
-  };
-  std::vector<Hover> hovers = {{"spin counter-clockwise", {302, 323, 388, 390}, 170, 20},
-                               {"spin clockwise", {388, 323, 474, 390}, 535, 20}};
-  for (int r = 0; r < 9; ++r) {
-    hovers.push_back({"left arrow", {320, 8 + 34 * r, 352, 41 + 34 * r}, 190, 87 + 34 * r});
-    hovers.push_back({"right arrow", {350, 8 + 34 * r, 382, 41 + 34 * r}, 560, 87 + 34 * r});
+  std::vector<Layout::ButtonPlace> hovers = {Play::SpinCounterClockwiseButton, Play::SpinClockwiseButton};
+  for (int r = 0; r < Play::RowCount; ++r) {
+    hovers.push_back(Play::LeftArrowButton(r));
+    hovers.push_back(Play::RightArrowButton(r));
   }
-  for (const Hover& hover : hovers) {
-    SCOPED_TRACE(std::string(hover.what) + " at screen y " + std::to_string(hover.screenY));
+  for (const Layout::ButtonPlace& hover : hovers) {
+    SCOPED_TRACE("hot spot " + std::to_string(hover.index));
+    const Layout::Rect rect = hover.Highlight();
     int clear = 0, wrong = 0;
-    for (int y = hover.rect.y1; y < hover.rect.y2; ++y) {
-      for (int x = hover.rect.x1; x < hover.rect.x2; ++x) {
+    for (int y = rect.y1; y < rect.y2; ++y) {
+      for (int x = rect.x1; x < rect.x2; ++x) {
         Rgba p = PixelAt(Sheet(), x, y);
         if (p.a != 0) continue;
         ++clear;
-        Rgba behind = Background(hover.screenX + x - hover.rect.x1, hover.screenY + y - hover.rect.y1);
+        Rgba behind = Background(hover.x + x - rect.x1, hover.y + y - rect.y1);
         behind.a = 0;
         if (ChannelDistance(p, behind) > 2) ++wrong;
       }
@@ -144,11 +152,13 @@ TEST(Sheet, HoverCopiesOfArrowsAndSpinButtonsAreMattedWithTheBackground) {
 }
 
 TEST(Sheet, PanelButtonHighlightsAreOpaqueAndShowThePanelAroundThePlate) {
-  for (int k = 0; k < 3; ++k) {
-    SCOPED_TRACE("button " + std::to_string(k + 1));
-    const Rect highlight{155, 322 + 30 * k, 275, 347 + 30 * k};
-    EXPECT_TRUE(AllOpaque(Sheet(), highlight));
-    // the plate's rounded corner leaves the panel visible at the very corner
-    EXPECT_LE(ChannelDistance(PixelAt(Sheet(), 155, 322 + 30 * k), PixelAt(Sheet(), 14, 329 + 30 * k)), 2);
+  const Layout::Piece& panel = Play::LowerLeftPanel;
+  for (const Layout::ButtonPlace& button : {Play::TutorialButton, Play::RestartButton, Play::QuitToMenuButton}) {
+    SCOPED_TRACE("button " + std::to_string(button.index));
+    EXPECT_TRUE(AllOpaque(Sheet(), FromLayout(button.Highlight())));
+    // the plate's rounded corner leaves the panel visible at the very corner:
+    // the highlight's corner is the panel's pixel under the button
+    const Rgba panelUnder = PixelAt(Sheet(), panel.source.x1 + button.x - panel.x, panel.source.y1 + button.y - panel.y);
+    EXPECT_LE(ChannelDistance(PixelAt(Sheet(), button.srcX, button.srcY), panelUnder), 2);
   }
 }

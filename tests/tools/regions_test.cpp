@@ -2,11 +2,16 @@
 // and the places that must stay clear are clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "art_support.h"
+#include "game/layout/screen_layout.h"
 
 namespace {
+
+Rect FromLayout(const Layout::Rect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
 
 struct Required {
   const char* file;
@@ -14,54 +19,8 @@ struct Required {
   Rect rect;
 };
 
-// Where the programs read artwork, written out independently of the painters.
-const Required kRequired[] = {
-    {"gfx/menu.jpg", "buttons", {0, 0, 256, 128}},
-    {"gfx/menu.jpg", "hover 1", {0, 128, 256, 160}},
-    {"gfx/menu.jpg", "hover 2, difficulty 1", {0, 162, 256, 194}},
-    {"gfx/menu.jpg", "hover 3", {0, 192, 256, 224}},
-    {"gfx/menu.jpg", "hover 4", {0, 224, 256, 256}},
-    {"gfx/select.jpg", "back strip", {0, 442, 512, 470}},
-    {"gfx/select.jpg", "back strip hover", {0, 471, 512, 502}},
-    {"gfx/select.jpg", "banner A", {70, 330, 445, 384}},
-    {"gfx/select.jpg", "banner B", {70, 384, 445, 434}},
-    {"gfx/select.jpg", "time attack picture", {0, 0, 158, 111}},
-    {"gfx/select.jpg", "top score picture", {0, 111, 158, 221}},
-    {"gfx/select.jpg", "puzzle picture", {0, 221, 158, 330}},
-    {"gfx/select.jpg", "time attack title", {158, 0, 512, 41}},
-    {"gfx/select.jpg", "top score title", {158, 111, 512, 151}},
-    {"gfx/select.jpg", "puzzle title", {158, 221, 512, 261}},
-    {"gfx/select.jpg", "time attack hover", {158, 69, 512, 111}},
-    {"gfx/select.jpg", "top score hover", {158, 179, 512, 221}},
-    {"gfx/select.jpg", "puzzle hover", {158, 292, 512, 330}},
-    {"gfx/play2.tga", "burst 0", {385, 200, 425, 240}},
-    {"gfx/play2.tga", "burst 1", {385, 240, 425, 280}},
-    {"gfx/play2.tga", "burst 2", {385, 280, 425, 320}},
-    {"gfx/play2.tga", "board frame", {7, 7, 315, 315}},
-    {"gfx/play2.tga", "background column", {479, 1, 511, 481}},
-    {"gfx/play2.tga", "lower-left panel", {2, 324, 152, 495}},
-    {"gfx/play2.tga", "strip left end", {154, 410, 220, 476}},
-    {"gfx/play2.tga", "strip middle", {220, 410, 286, 476}},
-    {"gfx/play2.tga", "strip right end", {285, 410, 351, 476}},
-    {"gfx/play2.tga", "tutorial arrow", {425, 122, 462, 162}},
-    {"gfx/play2.tga", "box left end", {358, 395, 386, 495}},
-    {"gfx/play2.tga", "box middle", {386, 395, 446, 495}},
-    {"gfx/play2.tga", "box right end", {446, 395, 473, 495}},
-    {"gfx/play2.tga", "field left end", {285, 478, 295, 504}},
-    {"gfx/play2.tga", "field middle", {287, 478, 347, 504}},
-    {"gfx/play2.tga", "field right end", {340, 478, 352, 504}},
-    {"gfx/play2.tga", "tutorial button hover", {155, 322, 275, 347}},
-    {"gfx/play2.tga", "restart button hover", {155, 352, 275, 377}},
-    {"gfx/play2.tga", "quit button hover", {155, 382, 275, 407}},
-    {"gfx/play2.tga", "tutorial button", {14, 329, 134, 354}},
-    {"gfx/play2.tga", "restart button", {14, 359, 134, 384}},
-    {"gfx/play2.tga", "quit button", {14, 389, 134, 414}},
-    {"gfx/play2.tga", "spin counter-clockwise", {302, 323, 388, 390}},
-    {"gfx/play2.tga", "spin clockwise", {388, 323, 474, 390}},
-    {"gfx/logo.jpg", "logo", {0, 0, 640, 480}},
-    {"gfx/back.jpg", "behind the buttons", {168, 312, 424, 440}},
-    {"gfx/back.jpg", "whole screen", {0, 0, 610, 490}},
-    {"gfx/PTK.tga", "logo", {0, 0, 50, 50}},
+// Where the launcher reads artwork (the game's places come from its layout).
+const Required kLauncherRequired[] = {
     {"gfx/blauncher.jpg", "window", {0, 0, 320, 240}},
     {"gfx/blauncher.jpg", "online box", {17, 149, 37, 169}},
     {"gfx/blauncher.jpg", "full screen box", {157, 149, 177, 169}},
@@ -85,8 +44,23 @@ std::string Describe(Rect r) {
 
 }  // namespace
 
-TEST(Regions, EveryPlaceTheProgramsDrawFromHoldsArt) {
-  for (const Required& required : kRequired) {
+TEST(Regions, EveryPlaceTheGameDrawsFromIsRegisteredAndHoldsArt) {
+  for (const Layout::NamedRect& region : Layout::DrawnRegions()) {
+    SCOPED_TRACE(region.file + " " + region.name + " " + Describe(FromLayout(region.rect)));
+    const Picture& picture = PictureFor(region.file);
+    ASSERT_LE(region.rect.x2, picture.width);
+    ASSERT_LE(region.rect.y2, picture.height);
+    EXPECT_TRUE(HoldsArt(picture, FromLayout(region.rect)));
+    const bool registered = std::any_of(picture.regions.begin(), picture.regions.end(), [&](const NamedRegion& r) {
+      return r.name == region.name && r.x1 == region.rect.x1 && r.y1 == region.rect.y1 &&
+             r.x2 == region.rect.x2 && r.y2 == region.rect.y2;
+    });
+    EXPECT_TRUE(registered) << "the contact sheet would not show it";
+  }
+}
+
+TEST(Regions, EveryPlaceTheLauncherDrawsFromHoldsArt) {
+  for (const Required& required : kLauncherRequired) {
     SCOPED_TRACE(std::string(required.file) + " " + required.what + " " + Describe(required.rect));
     const Picture& picture = PictureFor(required.file);
     ASSERT_LE(required.rect.x2, picture.width);
@@ -95,17 +69,30 @@ TEST(Regions, EveryPlaceTheProgramsDrawFromHoldsArt) {
   }
 }
 
-TEST(Regions, EveryBallAndEveryRowArrowHoldsArt) {
+// The main menu draws its background and the kit's logo whole.
+TEST(Regions, TheMainMenusWholePicturesHoldArtWhereTheScreenShowsThem) {
+  using namespace Layout::MainMenu;
+  const Rect onScreen = {0, 0, Layout::ScreenWidth - BackgroundX, Layout::ScreenHeight - BackgroundY};
+  const Rect behindButtons = {Buttons.x - BackgroundX, Buttons.y - BackgroundY,
+                              Buttons.x - BackgroundX + Buttons.source.Width(),
+                              Buttons.y - BackgroundY + Buttons.source.Height()};
+  EXPECT_TRUE(HoldsArt(PictureFor("gfx/back.jpg"), onScreen));
+  EXPECT_TRUE(HoldsArt(PictureFor("gfx/back.jpg"), behindButtons));
+  const Picture& logo = PictureFor("gfx/PTK.tga");
+  EXPECT_TRUE(HoldsArt(logo, {0, 0, logo.width, logo.height}));
+}
+
+TEST(Regions, EveryBallAndEveryRowArrowHoldsArtOverMostOfItsPlace) {
+  using namespace Layout::Playing;
   const Picture& sheet = PictureFor("gfx/play2.tga");
   for (int c = 1; c <= 8; ++c) {
     SCOPED_TRACE("ball " + std::to_string(c));
-    const int x = c <= 5 ? 385 : 425, y = c <= 5 ? 40 * c - 40 : 40 * (c - 5) - 40;
-    EXPECT_TRUE(HoldsArt(sheet, {x, y, x + 40, y + 40}, 0.4));
+    EXPECT_TRUE(HoldsArt(sheet, FromLayout(Ball(c)), 0.4));
   }
-  for (int r = 0; r < 9; ++r) {
+  for (int r = 0; r < RowCount; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
-    EXPECT_TRUE(HoldsArt(sheet, {320, 8 + 34 * r, 352, 41 + 34 * r}, 0.2));
-    EXPECT_TRUE(HoldsArt(sheet, {350, 8 + 34 * r, 382, 41 + 34 * r}, 0.2));
+    EXPECT_TRUE(HoldsArt(sheet, FromLayout(LeftArrowButton(r).Highlight()), 0.2));
+    EXPECT_TRUE(HoldsArt(sheet, FromLayout(RightArrowButton(r).Highlight()), 0.2));
   }
 }
 
@@ -133,24 +120,26 @@ TEST(Regions, DeclaredRegionsHoldWhatTheyDeclare) {
 
 // Places of the sheet read by accident or by slide pieces must draw nothing.
 TEST(Regions, SheetPlacesThatMustDrawNothingAreClear) {
+  using namespace Layout::Playing;
   const Picture& sheet = PictureFor("gfx/play2.tga");
   struct Clear {
     const char* what;
     Rect rect;
   };
-  std::vector<Clear> clear = {
-      // the stray fourth burst frame (385,320)-(425,360) over the spin buttons
-      {"stray burst rows above the spin buttons", {385, 320, 425, 323}},
-      {"stray burst over spin 6", {385, 323, 388, 360}},
-      {"stray burst over spin 7", {388, 323, 425, 360}},
-  };
+  // A slide started during a clearing can show a fourth burst frame, over
+  // the tops of the spin buttons.
+  std::vector<Clear> clear = {{"a fourth burst frame", FromLayout(Burst(BurstFrames))}};
   for (int c = 1; c <= 8; ++c) {
-    const int x = c <= 5 ? 385 : 425, y = c <= 5 ? 40 * c - 40 : 40 * (c - 5) - 40;
+    const Layout::Rect ball = Ball(c);
     // ball art stays in columns 2..33 so wrapped slide pieces join
-    clear.push_back({"ball columns 0-1", {x, y, x + 2, y + 40}});
-    clear.push_back({"ball columns 34-39", {x + 34, y, x + 40, y + 40}});
+    clear.push_back({"ball columns 0-1", {ball.x1, ball.y1, ball.x1 + 2, ball.y2}});
+    clear.push_back({"ball columns 34-39", {ball.x1 + 34, ball.y1, ball.x2, ball.y2}});
   }
-  for (int r = 0; r < 9; ++r) clear.push_back({"arrows' shared columns", {350, 8 + 34 * r, 352, 41 + 34 * r}});
+  // the columns a row's left and right arrows share in the sheet
+  for (int r = 0; r < RowCount; ++r) {
+    const Layout::ButtonPlace left = LeftArrowButton(r), right = RightArrowButton(r);
+    clear.push_back({"arrows' shared columns", {right.srcX, left.srcY, left.srcX + left.width, left.srcY + left.height}});
+  }
   for (const Clear& place : clear) {
     SCOPED_TRACE(std::string(place.what) + " " + Describe(place.rect));
     EXPECT_TRUE(AllTransparent(sheet, place.rect));
@@ -158,12 +147,13 @@ TEST(Regions, SheetPlacesThatMustDrawNothingAreClear) {
 }
 
 TEST(Regions, BoardFrameLetsEveryBallShow) {
+  using namespace Layout::Playing;
   const Picture& sheet = PictureFor("gfx/play2.tga");
-  // the frame is drawn at board (166,87); ball (x,y) is centred on frame
-  // pixel (16 + 34x, 17 + 34y)
-  for (int y = 0; y < 9; ++y) {
-    for (int x = 0; x < 9; ++x) {
-      const int cx = 7 + 16 + 34 * x, cy = 7 + 17 + 34 * y;
+  // the middle of each cell's ball, in the frame's picture
+  for (int y = 0; y < RowCount; ++y) {
+    for (int x = 0; x < RowCount; ++x) {
+      const int cx = CellLeft(x) + 18 - BoardFrame.x + BoardFrame.source.x1;
+      const int cy = CellTop(y) + 18 - BoardFrame.y + BoardFrame.source.y1;
       EXPECT_TRUE(AllTransparent(sheet, {cx - 9, cy - 9, cx + 9, cy + 9})) << "cell " << x << "," << y;
     }
   }
@@ -171,7 +161,18 @@ TEST(Regions, BoardFrameLetsEveryBallShow) {
 
 // Spin-button corners the board backdrop hides hold no button art.
 TEST(Regions, SpinButtonArtStaysOutOfHiddenCorners) {
+  using namespace Layout::Playing;
   const Picture& sheet = PictureFor("gfx/play2.tga");
-  EXPECT_TRUE(AllTransparent(sheet, {367, 383, 388, 390}));
-  EXPECT_TRUE(AllTransparent(sheet, {388, 383, 408, 390}));
+  const Layout::Rect backdrop = {BoardBackdrop.x, BoardBackdrop.y, BoardBackdrop.x + BoardBackdrop.source.Width(),
+                                 BoardBackdrop.y + BoardBackdrop.source.Height()};
+  for (const Layout::ButtonPlace& spin : {SpinCounterClockwiseButton, SpinClockwiseButton}) {
+    SCOPED_TRACE(spin.index);
+    // the part of the button the backdrop covers, in the sheet
+    const int x1 = std::max(spin.x, backdrop.x1), x2 = std::min(spin.x + spin.width, backdrop.x2);
+    const int y1 = std::max(spin.y, backdrop.y1), y2 = spin.y + spin.height;
+    ASSERT_LT(x1, x2);
+    ASSERT_LT(y1, y2);
+    EXPECT_TRUE(AllTransparent(sheet, {spin.srcX + x1 - spin.x, spin.srcY + y1 - spin.y,
+                                       spin.srcX + x2 - spin.x, spin.srcY + y2 - spin.y}));
+  }
 }

@@ -1,35 +1,37 @@
+// The help lines under the board: what each button, area and mode says, as
+// the three drawing steps show them with the hover and the pointer handed in.
+#include "game/ui/help_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "game/app/game_state.h"
+#include "game/layout/screen_layout.h"
 #include "game/ui/help_texts.h"
-#include "game/ui/side_panel.h"
-#include "tests/fake_kit/fake_kit.h"
-#include "tests/ui/playing_fixture.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace {
 
 using Rows = std::array<std::string, 4>;
 
-class HelpLinesTest : public PlayingTest {
+class HelpLinesTest : public UiTest {
  protected:
-  // The four help rows the side panel draws with the pointer at (x, y) and
-  // the given hot spot hovered.
+  // The four help rows with the pointer at (x, y) and the given hot spot hovered.
   Rows RowsShown(GameMode mode, int hover, int x, int y) {
-    Game().session.mode = mode;
-    Game().HoverIndex = static_cast<int16_t>(hover);
-    FakeKit::SetMouse(x, y, false);
-    FakeKit::GetLog().draws.clear();
-    SidePanel::Draw();
+    const HelpPointer pointer{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    TakeDraws();
+    DrawButtonHelp(*panelFont, hover, mode);
+    DrawAreaHelp(*panelFont, pointer, mode);
+    DrawModeHelp(*panelFont, hover, pointer, mode);
+    const auto draws = TakeDraws();
     Rows rows;
-    for (int row = 1; row <= 4; ++row)
-      rows[row - 1] = playing_test::PanelTextAt(FakeKit::GetLog().draws, HelpRowY(row));
+    for (int row = 1; row <= 4; ++row) rows[row - 1] = FakeKit::PanelTextAt(draws, HelpRowY(row));
     return rows;
   }
 };
 
+namespace Button = Layout::Playing;
 constexpr GameMode TA = GameMode::TimeAttack, TS = GameMode::TopScore, PZ = GameMode::Puzzle;
 constexpr int Nowhere[2] = {5, 470};
 
@@ -50,41 +52,40 @@ const Rows BallsCounterLines = {"This is the number of balls left that will popu
                                 "and fall down from the top line each time you ",
                                 "clear 3 balls. They will require that you clear",
                                 "the board a bit before they appear."};
-
 const HelpCase Cases[] = {
-    {"tutorial button", TS, 1, 20, 320, TutorialLines},
-    {"restart in time attack", TA, 2, 20, 350,
+    {"tutorial button", TS, Button::Tutorial, 20, 320, TutorialLines},
+    {"restart in time attack", TA, Button::Restart, 20, 350,
      {"Click this button to restart the current game type.",
       "Your time will be reset to zero and the board will", "be filled with random balls again.",
       ""}},
-    {"restart in top score", TS, 2, 20, 350,
+    {"restart in top score", TS, Button::Restart, 20, 350,
      {"Click this button to restart the current game type.",
       "Your score will be reset to zero and the board will", "be filled with random balls again.",
       ""}},
-    {"restart in puzzle", PZ, 2, 20, 350,
+    {"restart in puzzle", PZ, Button::Restart, 20, 350,
      {"Click this button to restart the current game type.",
       "Your moves left will be reset to default", "and you can start the puzzle again.", ""}},
-    {"quit", PZ, 3, 20, 380,
+    {"quit", PZ, Button::QuitToMenu, 20, 380,
      {"Click this button to quit the current game and go", "back to the main menu", "", ""}},
-    {"spin in time attack", TA, 6, 200, 40,
+    {"spin in time attack", TA, Button::SpinCounterClockwise, 200, 40,
      {"Use the spin buttons to rotate the whole board",
       "clockwise or counterclockwise. But be careful, each time",
       "you use it, you lose 25 seconds from your time.",
       "If you don't have 25 seconds left you can't use it."}},
-    {"spin in top score", TS, 7, 560, 40,
+    {"spin in top score", TS, Button::SpinClockwise, 560, 40,
      {"Use the spin buttons to rotate the whole board",
       "clockwise or counterclockwise. But be careful, each time",
       "you use it, you lose 100 points.", "If you don't have enough point you can't use it."}},
-    {"spin in puzzle", PZ, 6, 200, 40,
+    {"spin in puzzle", PZ, Button::SpinCounterClockwise, 200, 40,
      {"Use the spin buttons to rotate the whole board",
       "clockwise or counterclockwise. But be careful, each time",
       "you use it, it counts as a move.", ""}},
-    {"slide in time attack", TA, 8, 200, 100,
+    {"slide in time attack", TA, Button::FirstLeftArrow, 200, 100,
      {"Use the left and right button to slide the balls", "along the selected row.", "", ""}},
-    {"slide in top score", TS, 25, 570, 370,
+    {"slide in top score", TS, Button::FirstRightArrow + 8, 570, 370,
      {"Use the left and right button to slide the balls", "along the selected row.",
       "For every click, your score is decreased by 10 points.", ""}},
-    {"slide in puzzle", PZ, 12, 200, 230,
+    {"slide in puzzle", PZ, Button::FirstLeftArrow + 4, 200, 230,
      {"Use the left and right button to slide the balls", "along the selected row.",
       "Every moves is counted in puzzle mode.", ""}},
     {"options area", TA, 0, 60, 200, OptionsLines},
@@ -125,8 +126,10 @@ TEST(HelpTexts, EveryLineSitsOnARowAndEveryButtonGroupHasAGeneralFirstLine) {
     EXPECT_LE(line.row, 4);
     EXPECT_NE(line.modes, 0u);
   }
-  for (int hover = 0; hover <= 26; ++hover) {
-    const bool hasHelp = hover == 1 || hover == 2 || hover == 3 || (hover >= 6 && hover <= 25);
+  // Every button of the playing screen has help lines; the empty entries 4
+  // and 5, the one past the table and "no button" have none.
+  for (int hover = 0; hover <= Button::HotSpotCount; ++hover) {
+    const bool hasHelp = hover != 0 && hover != 4 && hover != 5 && hover != Button::HotSpotCount;
     EXPECT_EQ(ButtonHelpTrigger(hover).has_value(), hasHelp) << hover;
   }
 }

@@ -1,31 +1,37 @@
+// The side panel: its bars under a held button, the volumes to the kit, its
+// three buttons, and what it draws for each mode, against the fake kit with
+// the records handed in.
 #include "game/ui/side_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
-#include "game/app/game_state.h"
+#include "game/layout/screen_layout.h"
 #include "game/ui/option_bars.h"
-#include "tests/fake_kit/fake_kit.h"
-#include "tests/ui/playing_fixture.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace {
 
-using playing_test::MenuTextAt;
+using FakeKit::MenuTextAt;
+namespace Button = Layout::Playing;
 
-class SidePanelTest : public PlayingTest {
+class SidePanelTest : public UiTest {
  protected:
-  // One press of the panel's input at (x, y), with the hot spot it is on.
-  static void Press(int x, int y, int hotSpot = 0) {
-    Game().input = FrameInput{true, static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    Game().HoverIndex = static_cast<int16_t>(hotSpot);
-    SidePanel::HandleInput();
+  // One frame's panel input with the button held at (x, y) over a hot spot;
+  // true when it asked to leave for the menu.
+  bool Press(int x, int y, int hotSpot = 0) {
+    return SidePanel::HandleInput({true, static_cast<int16_t>(x), static_cast<int16_t>(y), FakeKit::Now()}, hotSpot,
+                                  anim, options, session, tutorial, effects);
   }
-  // The side panel alone, its draws returned.
-  static std::vector<FakeKit::DrawCall> DrawPanel() {
-    FakeKit::GetLog().draws.clear();
-    SidePanel::Draw();
-    return FakeKit::GetLog().draws;
+  std::vector<FakeKit::DrawCall> DrawPanel() {
+    TakeDraws();
+    SidePanel::DrawCounterStrip(*menuFont, session);
+    SidePanel::DrawOptionsBlock(*menuFont, *panelFont, options, session.speed);
+    SidePanel::DrawModeBlock(*menuFont, session);
+    return TakeDraws();
   }
 };
 
@@ -47,24 +53,22 @@ TEST_F(SidePanelTest, BarsTakeThePointerOnlyInsideTheirExclusiveBounds) {
       {Bar::Speed, 125, 260, -1}, {Bar::Speed, 60, 250, -1},  {Bar::Speed, 60, 267, -1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "bar " << static_cast<int>(c.bar) << " at " << c.x
-                                      << "," << c.y);
-    Game().options = GameOptions{};
-    Game().session.speed = 3;
+    SCOPED_TRACE(::testing::Message() << "bar " << static_cast<int>(c.bar) << " at " << c.x << "," << c.y);
+    options = GameOptions{};
+    session.speed = 3;
     Press(c.x, c.y);
-    const int value = c.bar == Bar::Sfx     ? Game().options.sfxVolume
-                      : c.bar == Bar::Music ? Game().options.musicVolume
-                                            : Game().session.speed;
+    const int value = c.bar == Bar::Sfx     ? options.sfxVolume
+                      : c.bar == Bar::Music ? options.musicVolume
+                                            : session.speed;
     const int before = c.bar == Bar::Sfx ? 80 : c.bar == Bar::Music ? 99 : 3;
     EXPECT_EQ(value, c.expected < 0 ? before : c.expected);
   }
 }
 
 TEST_F(SidePanelTest, VolumesGoToTheKitEveryFrameMusicFirst) {
-  Game().options.sfxVolume = 40;
-  Game().options.musicVolume = 7;
-  Game().input = FrameInput{};  // no press at all
-  SidePanel::HandleInput();
+  options.sfxVolume = 40;
+  options.musicVolume = 7;
+  SidePanel::HandleInput(FrameInput{}, 0, anim, options, session, tutorial, effects);  // no press at all
   EXPECT_EQ(FakeKit::GetLog().musicVolume, 7);
   EXPECT_EQ(FakeKit::GetLog().effectsVolume, 40);
 }
@@ -74,26 +78,26 @@ TEST_F(SidePanelTest, VolumeBarsShowOneSegmentPerStartedTenth) {
     int volume, segments;
   };
   const Case cases[] = {{1, 1}, {9, 1}, {10, 2}, {19, 2}, {80, 9}, {89, 9}, {90, 10}, {99, 10}};
-  EnterPlaying(GameMode::TimeAttack);
+  session.mode = GameMode::TimeAttack;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.volume);
     EXPECT_EQ(VolumeBarSegments(c.volume), c.segments);
-    Game().options.sfxVolume = static_cast<int16_t>(c.volume);
-    Game().options.musicVolume = static_cast<int16_t>(c.volume);
+    options.sfxVolume = static_cast<int16_t>(c.volume);
+    options.musicVolume = static_cast<int16_t>(c.volume);
     const auto draws = DrawPanel();
-    EXPECT_EQ(MenuTextAt(draws, 150), std::string(c.segments, '#'));
-    EXPECT_EQ(MenuTextAt(draws, 200), std::string(c.segments, '@'));
+    EXPECT_EQ(MenuTextAt(draws, Button::EffectsBarY), std::string(c.segments, '#'));
+    EXPECT_EQ(MenuTextAt(draws, Button::MusicBarY), std::string(c.segments, '@'));
   }
 }
 
 TEST_F(SidePanelTest, TheSpeedBarGrowsEighteenPixelsPerStep) {
-  EnterPlaying(GameMode::TopScore);
+  session.mode = GameMode::TopScore;
   for (int speed = 1; speed <= 5; ++speed) {
-    Game().session.speed = static_cast<int16_t>(speed);
+    session.speed = static_cast<int16_t>(speed);
     const auto draws = DrawPanel();
     const auto bar = std::find_if(draws.begin(), draws.end(), [](const FakeKit::DrawCall& d) {
-      return d.image.ends_with("font2.jpg") && d.sx1 == 205 && d.sy1 == 20 && d.dx == 25 &&
-             d.dy == 250;
+      return d.image.ends_with("font2.jpg") && d.sx1 == Button::SpeedBar(1).x1 && d.sy1 == Button::SpeedBar(1).y1 &&
+             d.dx == Button::BarLeft && d.dy == Button::SpeedBarY;
     });
     ASSERT_NE(bar, draws.end());
     EXPECT_EQ(bar->sx2 - bar->sx1, 5 + 18 * speed);
@@ -115,10 +119,10 @@ TEST_F(SidePanelTest, TheCounterStripShowsBallsMovesOrGameOver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EnterPlaying(c.mode);
-    Game().session.ballsLeft = 42;
-    Game().session.movesLeft = 7;
-    Game().session.gameOver = c.over;
+    session.mode = c.mode;
+    session.ballsLeft = 42;
+    session.movesLeft = 7;
+    session.gameOver = c.over;
     EXPECT_EQ(MenuTextAt(DrawPanel(), 29), c.label);
   }
 }
@@ -139,52 +143,11 @@ TEST_F(SidePanelTest, TheModeBlockShowsClockPointsOrLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    EnterPlaying(c.mode);
-    Game().session.gameOver = true;  // keeps the clock still while drawing
-    Game().session.timeLeft = c.timeLeft;
-    Game().session.score = c.score;
-    Game().session.level = c.level;
+    session.mode = c.mode;
+    session.timeLeft = c.timeLeft;
+    session.score = c.score;
+    session.level = c.level;
     EXPECT_EQ(MenuTextAt(DrawPanel(), 74), c.shown);
-  }
-}
-
-TEST_F(SidePanelTest, TheClockTakesAtMostASecondPerFrameAndStopsAtGameOver) {
-  // The first playing frame of the run already takes a second: the last
-  // tick time starts at 0.
-  FakeKit::SetClock(5000);
-  EnterPlaying(GameMode::TimeAttack);
-  const uint32_t lastTick = Game().lastClockTick;
-  EXPECT_EQ(lastTick, 5000u);
-  GameSession& session = Game().session;
-  session.timeLeft = 599;
-
-  FakeKit::SetClock(lastTick + 1000);
-  DrawPanel();
-  EXPECT_EQ(session.timeLeft, 599) << "exactly a second is not more than a second";
-  FakeKit::SetClock(lastTick + 1001);
-  DrawPanel();
-  EXPECT_EQ(session.timeLeft, 598);
-
-  // A long pause without frames counts one second, measured from the tick.
-  FakeKit::AdvanceClock(60000);
-  DrawPanel();
-  EXPECT_EQ(session.timeLeft, 597);
-  DrawPanel();
-  EXPECT_EQ(session.timeLeft, 597);
-
-  session.gameOver = true;
-  FakeKit::AdvanceClock(5000);
-  DrawPanel();
-  EXPECT_EQ(session.timeLeft, 597);
-}
-
-TEST_F(SidePanelTest, OnlyTheTimeAttackClockTicks) {
-  for (GameMode mode : {GameMode::TopScore, GameMode::Puzzle}) {
-    EnterPlaying(mode);
-    Game().session.timeLeft = 100;
-    FakeKit::AdvanceClock(5000);
-    DrawPanel();
-    EXPECT_EQ(Game().session.timeLeft, 100);
   }
 }
 
@@ -196,51 +159,54 @@ struct ButtonCase {
 
 TEST_F(SidePanelTest, TheThreeButtonsActWithTheirSoundsAndWaits) {
   const ButtonCase cases[] = {
-      {1, {"snd/click.ogg", "snd/Clear.ogg"}, false, true, false},
-      {2, {"snd/Swirl.ogg"}, true, false, false},
-      {3, {"snd/click.ogg", "snd/spin.ogg"}, false, false, true},
+      {Button::Tutorial, {"snd/click.ogg", "snd/Clear.ogg"}, false, true, false},
+      {Button::Restart, {"snd/Swirl.ogg"}, true, false, false},
+      {Button::QuitToMenu, {"snd/click.ogg"}, false, false, true},
   };
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.hotSpot);
-    EnterPlaying(GameMode::TopScore);
-    Game().tutorial = TutorialState{};
+    session = GameSession{};
+    session.boardReady = true;
+    tutorial = TutorialState{};
     FakeKit::GetLog().sounds.clear();
     // Held for three pumps, then released.
     FakeKit::QueueInputs({{20, 320, true, {}}, {20, 320, true, {}}, {20, 320, false, {}}});
     FakeKit::SetClockPerPump(5);  // the wait for the release takes time
     const uint32_t pressedAt = FakeKit::Now();
-    Press(20, 320, c.hotSpot);
+    const int pumps = FakeKit::GetLog().pumps;
+    EXPECT_EQ(Press(20, 320, c.hotSpot), c.leaves);
 
     std::vector<std::string> played;
     for (const FakeKit::SoundPlay& sound : FakeKit::GetLog().sounds)
       if (!sound.stream) played.push_back(sound.file);
     EXPECT_EQ(played, c.sounds);
-    EXPECT_EQ(!Game().session.boardReady, c.restarts);
-    EXPECT_EQ(Game().tutorial.running, c.tutorial);
+    EXPECT_EQ(!session.boardReady, c.restarts);
+    EXPECT_EQ(tutorial.running, c.tutorial);
     if (c.tutorial) {
-      EXPECT_EQ(Game().tutorial.startTime, pressedAt) << "the tutorial starts at the press";
+      EXPECT_EQ(tutorial.startTime, pressedAt) << "the tutorial starts at the press";
     }
-    EXPECT_EQ(Game().screen == ScreenState::MainMenu, c.leaves);
-    if (c.hotSpot != 3) {
+    // Quit to menu leaves at once (the zoom-out follows); the others wait for the release.
+    if (c.leaves) {
+      EXPECT_EQ(FakeKit::GetLog().pumps, pumps);
+    } else {
       EXPECT_FALSE(FakeKit::CurrentInput().mouseDown) << "waited for the release";
     }
   }
 }
 
 TEST_F(SidePanelTest, DuringASpinTheButtonsRefuseButTheBarsWork) {
-  EnterPlaying(GameMode::TimeAttack);
-  Game().anim.spin = SpinKind::CounterClockwise;
-  for (int hotSpot : {1, 2, 3}) {
+  anim.spin = SpinKind::CounterClockwise;
+  session.boardReady = true;
+  for (int hotSpot : {Button::Tutorial, Button::Restart, Button::QuitToMenu}) {
     FakeKit::GetLog().sounds.clear();
-    Press(20, 330, hotSpot);
+    EXPECT_FALSE(Press(20, 330, hotSpot));
     EXPECT_TRUE(FakeKit::GetLog().sounds.empty());
   }
-  EXPECT_TRUE(Game().session.boardReady);
-  EXPECT_FALSE(Game().tutorial.running);
-  EXPECT_EQ(Game().screen, ScreenState::Playing);
+  EXPECT_TRUE(session.boardReady);
+  EXPECT_FALSE(tutorial.running);
 
   Press(50, 210);
-  EXPECT_EQ(Game().options.musicVolume, 25);
+  EXPECT_EQ(options.musicVolume, 25);
 }
 
 }  // namespace

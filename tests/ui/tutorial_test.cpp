@@ -1,149 +1,116 @@
+// The tutorial: its pages, arrows and page sounds by the time, its blink and
+// its end, as the step and the drawing with the records handed in.
 #include "game/ui/tutorial.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "game/app/game_state.h"
+#include "game/layout/screen_layout.h"
 #include "game/ui/help_texts.h"
-#include "game/ui/side_panel.h"
-#include "tests/fake_kit/fake_kit.h"
-#include "tests/ui/playing_fixture.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace {
 
 constexpr uint32_t Start = 100000;
 
-class TutorialTest : public PlayingTest {
+class TutorialTest : public UiTest {
  protected:
-  void SetUp() override {
-    PlayingTest::SetUp();
-    EnterPlaying(GameMode::TopScore);
+  // The tutorial's step and page at time Start + t with the arrows' phase
+  // fixed (no blink flip in this frame); the page's draws go to `draws`.
+  TutorialPage PageAt(uint32_t t, bool arrowsVisible, GameMode mode = GameMode::TopScore) {
+    tutorial.blink = !arrowsVisible;
+    tutorial.blinkTime = Start + t;
+    const TutorialPage page = AdvanceTutorial(tutorial, Start + t);
+    TakeDraws();
+    DrawTutorialPage(page, mode, *panelFont, buttons, images);
+    draws = TakeDraws();
+    return page;
   }
-  // The side panel at time Start + t with the arrows' phase fixed.
-  std::vector<FakeKit::DrawCall> PanelAt(uint32_t t, bool arrowsVisible) {
-    FakeKit::SetClock(Start + t);
-    Game().tutorial.blink = !arrowsVisible;
-    Game().tutorial.blinkTime = Start + t;  // no blink flip in this frame
-    FakeKit::GetLog().draws.clear();
-    FakeKit::GetLog().sounds.clear();
-    SidePanel::Draw();
-    return FakeKit::GetLog().draws;
-  }
-  static std::string Row(const std::vector<FakeKit::DrawCall>& draws, int row) {
-    return playing_test::PanelTextAt(draws, HelpRowY(row));
-  }
-  static std::vector<std::pair<float, float>> Arrows(const std::vector<FakeKit::DrawCall>& draws) {
+  std::string Row(int row) const { return FakeKit::PanelTextAt(draws, HelpRowY(row)); }
+  std::vector<std::pair<float, float>> Arrows() const {
+    using Layout::Playing::TutorialArrow;
     std::vector<std::pair<float, float>> places;
     for (const FakeKit::DrawCall& d : draws)
-      if (d.image.ends_with("play2.tga") && d.kind == FakeKit::DrawKind::RegionFx &&
-          d.sx1 == 425 && d.sy1 == 122 && d.sx2 == 462 && d.sy2 == 162 && d.alpha == 1.0f)
+      if (d.image.ends_with("play2.tga") && d.kind == FakeKit::DrawKind::RegionFx && d.sx1 == TutorialArrow.x1 &&
+          d.sy1 == TutorialArrow.y1 && d.sx2 == TutorialArrow.x2 && d.sy2 == TutorialArrow.y2 && d.alpha == 1.0f)
         places.emplace_back(d.dx, d.dy);
     return places;
   }
+  std::vector<FakeKit::DrawCall> draws;
 };
 
 struct PageCase {
   uint32_t t;
   bool arrowsVisible;
   const char* firstLine;  // "" for no page
-  std::vector<std::pair<float, float>> arrows;
-  int pageSounds;
+  bool slideArrows, spinArrows;
+  bool pageSound;
 };
 
 TEST_F(TutorialTest, PagesArrowsAndPageSoundsFollowTheTime) {
-  const std::vector<std::pair<float, float>> slideArrows = {{155, 225}, {590, 225}};
-  const std::vector<std::pair<float, float>> spinArrows = {{215, 20}, {535, 20}};
+  using namespace Layout::Playing;
+  const std::vector<std::pair<float, float>> slideArrows = {{SlideArrowLeftX, SlideArrowY},
+                                                            {SlideArrowRightX, SlideArrowY}};
+  // On the inner top corners of the spin buttons.
+  const std::vector<std::pair<float, float>> spinArrows = {
+      {SpinCounterClockwiseButton.x + SpinArrowShift, SpinCounterClockwiseButton.y},
+      {SpinClockwiseButton.x, SpinClockwiseButton.y}};
   const PageCase cases[] = {
-      {0, true, "Use the left and right arrow to move the entire", slideArrows, 0},
-      {9999, false, "Use the left and right arrow to move the entire", {}, 0},
-      {10000, true, "", {}, 0},
-      {10001, true, "Use the top left and top right arrows to", spinArrows, 1},
-      {10099, true, "Use the top left and top right arrows to", spinArrows, 1},
-      {10050, false, "Use the top left and top right arrows to", {}, 0},
-      {10100, true, "Use the top left and top right arrows to", spinArrows, 0},
-      {20000, true, "", {}, 0},
-      {20050, true, "The game ends when you run out of moves:", {}, 1},
-      {20050, false, "The game ends when you run out of moves:", {}, 0},
-      {29999, true, "The game ends when you run out of moves:", {}, 0},
+      {0, true, "Use the left and right arrow to move the entire", true, false, false},
+      {9999, false, "Use the left and right arrow to move the entire", false, false, false},
+      {10000, true, "", false, false, false},
+      {10001, true, "Use the top left and top right arrows to", false, true, true},
+      {10099, true, "Use the top left and top right arrows to", false, true, true},
+      {10050, false, "Use the top left and top right arrows to", false, false, false},
+      {10100, true, "Use the top left and top right arrows to", false, true, false},
+      {20000, true, "", false, false, false},
+      {20050, true, "The game ends when you run out of moves:", false, false, true},
+      {20050, false, "The game ends when you run out of moves:", false, false, false},
+      {29999, true, "The game ends when you run out of moves:", false, false, false},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "t " << c.t << (c.arrowsVisible ? " visible" : " hidden"));
-    StartTutorial(Start);
-    const auto draws = PanelAt(c.t, c.arrowsVisible);
-    EXPECT_EQ(Row(draws, 1), c.firstLine);
-    EXPECT_EQ(Arrows(draws), c.arrows);
-    EXPECT_EQ(FakeKit::SoundCount("Clear.ogg"), c.pageSounds);
-    EXPECT_TRUE(TutorialRunning());
+    StartTutorial(tutorial, Start);
+    const TutorialPage page = PageAt(c.t, c.arrowsVisible);
+    EXPECT_EQ(Row(1), c.firstLine);
+    const std::vector<std::pair<float, float>> none;
+    EXPECT_EQ(Arrows(), c.slideArrows ? slideArrows : c.spinArrows ? spinArrows : none);
+    EXPECT_EQ(page.pageChangeSound, c.pageSound);
+    EXPECT_TRUE(tutorial.running);
   }
 }
 
 TEST_F(TutorialTest, TheLastPageHasItsFourthLineOnlyInTimeAttack) {
   for (GameMode mode : {GameMode::TimeAttack, GameMode::TopScore, GameMode::Puzzle}) {
-    Game().session.mode = mode;
-    StartTutorial(Start);
-    const auto draws = PanelAt(25000, true);
-    EXPECT_EQ(Row(draws, 3), "the same color on the board.");
-    EXPECT_EQ(Row(draws, 4),
-              mode == GameMode::TimeAttack ? "You lose also if you run out of time!" : "");
+    StartTutorial(tutorial, Start);
+    PageAt(25000, true, mode);
+    EXPECT_EQ(Row(3), "the same color on the board.");
+    EXPECT_EQ(Row(4), mode == GameMode::TimeAttack ? "You lose also if you run out of time!" : "");
   }
 }
 
-TEST_F(TutorialTest, ItStopsAfterThirtySecondsAndHoldsTheHoverMeanwhile) {
-  StartTutorial(Start);
-  Game().HoverIndex = 2;
-  auto draws = PanelAt(30000, true);
-  EXPECT_TRUE(TutorialRunning());
-  EXPECT_EQ(Game().HoverIndex, 0);
-  EXPECT_EQ(Row(draws, 1), "");
-
-  Game().HoverIndex = 2;
-  draws = PanelAt(30001, true);
-  EXPECT_FALSE(TutorialRunning());
-  EXPECT_EQ(Game().HoverIndex, 2);
-  EXPECT_EQ(Row(draws, 1), "Click this button to restart the current game type.");
+TEST_F(TutorialTest, ItStopsInTheFirstFrameAfterThirtySeconds) {
+  StartTutorial(tutorial, Start);
+  EXPECT_EQ(PageAt(30000, true).page, 0);
+  EXPECT_TRUE(tutorial.running) << "exactly thirty seconds is not past them";
+  EXPECT_EQ(PageAt(30001, true).page, 0);
+  EXPECT_FALSE(tutorial.running);
+  EXPECT_EQ(Row(1), "");
 }
 
 TEST_F(TutorialTest, TheArrowsBlinkEveryTwoSeconds) {
-  StartTutorial(Start);
-  Game().tutorial.blink = false;
-  Game().tutorial.blinkTime = Start;
+  StartTutorial(tutorial, Start);
+  tutorial.blink = false;
+  tutorial.blinkTime = Start;
   const struct {
     uint32_t t;
     bool visible;
   } frames[] = {{1000, true}, {2000, true}, {2001, false}, {4001, false}, {4002, true}};
   for (const auto& frame : frames) {
-    FakeKit::SetClock(Start + frame.t);
-    FakeKit::GetLog().draws.clear();
-    SidePanel::Draw();
-    EXPECT_EQ(Arrows(FakeKit::GetLog().draws).size(), frame.visible ? 2u : 0u) << frame.t;
+    EXPECT_EQ(AdvanceTutorial(tutorial, Start + frame.t).arrowsVisible, frame.visible) << frame.t;
   }
-}
-
-// Through whole frames: the tutorial button starts it, and while it runs
-// nothing is hovered or pressed, while the clock goes on.
-TEST_F(TutorialTest, WhileItRunsTheInputDoesNothingButTheClockCounts) {
-  EnterPlaying(GameMode::TimeAttack);
-  FakeKit::GetLog().sounds.clear();
-  FakeKit::QueueInputs({{20, 320, true, {}}, {20, 320, false, {}}});
-  Frame(20, 320, true);
-  ASSERT_TRUE(TutorialRunning());
-  EXPECT_EQ(FakeKit::SoundCount("click.ogg"), 1);
-  EXPECT_EQ(FakeKit::SoundCount("Clear.ogg"), 1);
-
-  const int16_t clockBefore = Game().session.timeLeft;
-  const int overSounds = FakeKit::SoundCount("over.ogg");
-  for (int i = 0; i < 80; ++i) Frame(60, 160, true);  // held on the effects bar
-  EXPECT_EQ(Game().options.sfxVolume, 80);
-  EXPECT_EQ(Game().HoverIndex, 0);
-  EXPECT_EQ(FakeKit::SoundCount("over.ogg"), overSounds);
-  EXPECT_LT(Game().session.timeLeft, clockBefore);
-
-  // Over the restart button: no button help shows, only the tutorial page.
-  Frame(20, 350);
-  EXPECT_EQ(Game().HoverIndex, 0);
-  EXPECT_EQ(Row(FakeKit::LastFrame(), 1), "Use the left and right arrow to move the entire");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/art/canvas.h"
 
+#include "game/layout/screen_layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +83,13 @@ bool Picture::IsTga() const { return EndsWith(file, ".tga"); }
 void Picture::AddRegion(std::string name, int x1, int y1, int x2, int y2,
                         NamedRegion::Content content) {
   regions.push_back(NamedRegion{std::move(name), x1, y1, x2, y2, content});
+}
+
+void Picture::AddLayoutRegions() {
+  for (const Layout::NamedRect& region : Layout::DrawnRegions()) {
+    if (region.file != file) continue;
+    AddRegion(region.name, region.rect.x1, region.rect.y1, region.rect.x2, region.rect.y2);
+  }
 }
 
 Picture NewPicture(std::string file, int width, int height) {

@@ -49,6 +49,8 @@ struct Picture {
   bool IsTga() const;  // written as 32-bit TGA with alpha, else as JPEG
   void AddRegion(std::string name, int x1, int y1, int x2, int y2,
                  NamedRegion::Content content = NamedRegion::Content::Art);
+  // Every region the game's layout draws from this picture.
+  void AddLayoutRegions();
 };
 
 // A fully transparent picture of the given size.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/glyph_layout.h"
+#include "game/layout/screen_layout.h"
 #include "tools/art/main_menu.h"
 #include "tools/art/palette.h"
 #include "tools/art/pictures.h"
@@ -136,8 +137,6 @@ void PaintPanelGlyph(cairo_t* cr, const GlyphEntry& glyph, const GlyphFit& fit) 
 
 // ---- menu-font sprites ----
 
-constexpr int SheetWidth = GlyphLayout::MenuFontPictureWidth;
-
 // The speed bar: a small cap, then five steps that grow taller and brighter.
 // The game shows the cap and as many steps as the speed.
 void PaintSpeedBar(cairo_t* cr) {
@@ -148,7 +147,7 @@ void PaintSpeedBar(cairo_t* cr) {
   SetColour(cr, palette::kGoldDark);
   cairo_fill(cr);
   for (int step = 0; step < 5; ++step) {
-    const double x = SpeedBarLeft + 5 + 18 * step;
+    const double x = Layout::Playing::SpeedBar(step).x2;
     const double height = 6 + 3 * step;
     const Colour body = Mix(Rgb(70, 170, 90), Rgb(255, 110, 40), step / 4.0);
     RoundedRectPath(cr, x + 1, bottom - height, 16, height, 2);
@@ -162,26 +161,28 @@ void PaintSpeedBar(cairo_t* cr) {
 
 // The difficulty label replaces the face of the main menu's second button
 // from screen row 345 (button row 11); its highlight from row 346 (row 12).
-constexpr int LabelButtonRow = 11;
-constexpr int HighlightButtonRow = 12;
 constexpr int DifficultyButton = 1;
+constexpr int DifficultyButtonTop = Layout::MainMenu::Buttons.y + kMenuButtonHeight * DifficultyButton;
+constexpr int LabelButtonRow = Layout::MainMenu::HardLabel.y - DifficultyButtonTop;
+constexpr int HighlightButtonRow = Layout::MainMenu::HardButton.y - DifficultyButtonTop;
 
-// Rows y1..y2 of the difficulty button as menu.jpg paints it, naming `difficulty`.
-void PaintDifficultyFace(cairo_t* cr, int x, int y1, int y2, int buttonRow, int difficulty,
+// A part of the difficulty button as menu.jpg paints it, naming `difficulty`.
+void PaintDifficultyFace(cairo_t* cr, const Layout::Rect& face, int buttonRow, int difficulty,
                          bool highlighted) {
   cairo_save(cr);
-  cairo_rectangle(cr, x, y1, kMenuButtonWidth, y2 - y1);
+  cairo_rectangle(cr, face.x1, face.y1, face.Width(), face.Height());
   cairo_clip(cr);
-  cairo_translate(cr, x, y1 - buttonRow);
+  cairo_translate(cr, face.x1, face.y1 - buttonRow);
   PaintMenuButton(cr, DifficultyButton, DifficultyButtonLabel(difficulty), highlighted);
   cairo_restore(cr);
 }
 
 // A mode block: the top of the side panel, titled with the mode, with a
 // black window where the game prints the clock, the score or the level.
-void PaintModeBlock(cairo_t* cr, int x, int y, const std::string& title, const std::string& caption) {
+void PaintModeBlock(cairo_t* cr, const Layout::Rect& block, const std::string& title,
+                    const std::string& caption) {
   using namespace palette;
-  const int w = 150, h = 105;
+  const int x = block.x1, y = block.y1, w = block.Width(), h = block.Height();
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
@@ -217,12 +218,17 @@ void PaintModeBlock(cairo_t* cr, int x, int y, const std::string& title, const s
 // The options column and, at its top, the counter plaque: the same pixels
 // show the counter strip beside the board (cut into ends and a middle) and
 // the "OPTIONS" title plate of the column.
-constexpr int ColumnLeft = 1, ColumnTop = 198, ColumnRight = 151, ColumnBottom = 404;
-constexpr int PlaqueLeft = 11, PlaqueTop = 199, PlaqueRight = 139, PlaqueBottom = 224;
+using Layout::Playing::CounterStrip;
+using Layout::Playing::OptionsColumn;
+constexpr int ColumnLeft = OptionsColumn.source.x1, ColumnTop = OptionsColumn.source.y1;
+constexpr int ColumnRight = OptionsColumn.source.x2, ColumnBottom = OptionsColumn.source.y2;
+// The counter strip's left end, middle and right end side by side.
+constexpr int PlaqueLeft = CounterStrip[2].source.x1, PlaqueTop = CounterStrip[0].source.y1;
+constexpr int PlaqueRight = CounterStrip[3].source.x2, PlaqueBottom = CounterStrip[0].source.y2;
 
-// Source rows of the column for a screen row (the column is drawn at (0, 105)).
-constexpr double ColumnY(int screenY) { return screenY + 93; }
-constexpr double ColumnX(int screenX) { return screenX + 1; }
+// Source pixels of the column for a screen pixel, where the column is drawn.
+constexpr double ColumnY(int screenY) { return screenY - OptionsColumn.y + ColumnTop; }
+constexpr double ColumnX(int screenX) { return screenX - OptionsColumn.x + ColumnLeft; }
 
 void PaintCounterPlaque(cairo_t* cr) {
   using namespace palette;
@@ -278,9 +284,10 @@ void PaintOptionsColumn(cairo_t* cr) {
   SetColour(cr, kGoldDark);
   cairo_stroke(cr);
   PaintCounterPlaque(cr);
-  PaintTrough(cr, 25, 150, 125, 168);  // effects volume
-  PaintTrough(cr, 25, 200, 125, 218);  // music volume
-  PaintTrough(cr, 25, 250, 120, 268);  // game speed
+  using namespace Layout::Playing;
+  PaintTrough(cr, BarLeft, EffectsBarY, BarRight, EffectsBarY + 18);
+  PaintTrough(cr, BarLeft, MusicBarY, BarRight, MusicBarY + 18);
+  PaintTrough(cr, BarLeft, SpeedBarY, BarLeft + SpeedBar(5).Width(), SpeedBarY + 18);
   // faint dividers between the three options, clear of their labels
   for (int screenY : {192, 242, 292}) {
     cairo_move_to(cr, x + 20, ColumnY(screenY) + 0.5);
@@ -293,8 +300,19 @@ void PaintOptionsColumn(cairo_t* cr) {
 }
 
 // The board's backdrop: a night sky with a recessed socket under every cell.
-// The ball of cell (x, y) lies on (196 + 34x, 198 + 34y) to 40 pixels further.
-constexpr int BackdropLeft = 191, BackdropTop = 192, BackdropRight = 511, BackdropBottom = 512;
+// The ball of a cell covers the 40 x 40 pixels from BallOnBackdrop.
+constexpr Layout::Rect Backdrop = Layout::Playing::BoardBackdrop.source;
+constexpr int BackdropLeft = Backdrop.x1, BackdropTop = Backdrop.y1;
+constexpr int BackdropRight = Backdrop.x2, BackdropBottom = Backdrop.y2;
+// Where the ball of a cell lies on the backdrop's picture, with no spin.
+constexpr int BallOnBackdropX(int column) {
+  using namespace Layout::Playing;
+  return CellLeft(column) + BoardShiftX - BoardBackdrop.x + BackdropLeft;
+}
+constexpr int BallOnBackdropY(int row) {
+  using namespace Layout::Playing;
+  return CellTop(row) - BoardBackdrop.y + BackdropTop;
+}
 
 void PaintBoardBackdrop(cairo_t* cr) {
   cairo_save(cr);
@@ -302,7 +320,7 @@ void PaintBoardBackdrop(cairo_t* cr) {
   PaintNightSky(cr, BackdropLeft, BackdropTop, w, h, 7);
   for (int row = 0; row < 9; ++row) {
     for (int column = 0; column < 9; ++column) {
-      const double cx = 196 + 34 * column + 20, cy = 198 + 34 * row + 20;
+      const double cx = BallOnBackdropX(column) + 20, cy = BallOnBackdropY(row) + 20;
       cairo_arc(cr, cx, cy, 16, 0, 2 * M_PI);
       FillRadialGradient(cr, cx, cy - 3, 17, Colour{0, 0, 0.05, 0.55}, Colour{0, 0, 0.1, 0.25},
                          true);
@@ -344,35 +362,20 @@ Picture PaintMenuFontPicture() {
     cairo_paint(pen);
     PaintSpeedBar(pen);
     // difficulty 3 (hard) on the left, difficulty 2 (average) on the right
-    PaintDifficultyFace(pen, 0, 48, 64, HighlightButtonRow, 3, true);
-    PaintDifficultyFace(pen, 256, 48, 64, HighlightButtonRow, 2, true);
-    PaintDifficultyFace(pen, 0, 64, 82, LabelButtonRow, 3, false);
-    PaintDifficultyFace(pen, 256, 64, 82, LabelButtonRow, 2, false);
-    PaintModeBlock(pen, 1, 87, "TIME ATTACK", "TIME LEFT");
-    PaintModeBlock(pen, 152, 87, "TOP SCORE", "SCORE");
-    PaintModeBlock(pen, 303, 87, "PUZZLE", "LEVEL");
+    using namespace Layout::MainMenu;
+    PaintDifficultyFace(pen, HardButton.Highlight(), HighlightButtonRow, 3, true);
+    PaintDifficultyFace(pen, AverageButton.Highlight(), HighlightButtonRow, 2, true);
+    PaintDifficultyFace(pen, HardLabel.source, LabelButtonRow, 3, false);
+    PaintDifficultyFace(pen, AverageLabel.source, LabelButtonRow, 2, false);
+    PaintModeBlock(pen, Layout::Playing::TimeAttackBlock, "TIME ATTACK", "TIME LEFT");
+    PaintModeBlock(pen, Layout::Playing::TopScoreBlock, "TOP SCORE", "SCORE");
+    PaintModeBlock(pen, Layout::Playing::PuzzleBlock, "PUZZLE", "LEVEL");
     PaintOptionsColumn(pen);
     PaintBoardBackdrop(pen);
   }
   PaintMenuGlyphs(picture);
 
-  using GlyphLayout::SpeedBarBottom, GlyphLayout::SpeedBarLeft, GlyphLayout::SpeedBarTop;
-  for (int speed = 1; speed <= 5; ++speed) {
-    picture.AddRegion("speed bar " + std::to_string(speed), SpeedBarLeft, SpeedBarTop,
-                      210 + 18 * speed, SpeedBarBottom);
-  }
-  picture.AddRegion("difficulty hard highlight", 0, 48, 256, 64);
-  picture.AddRegion("difficulty average highlight", 256, 48, SheetWidth, 64);
-  picture.AddRegion("difficulty hard", 0, 64, 256, 82);
-  picture.AddRegion("difficulty average", 256, 64, SheetWidth, 82);
-  picture.AddRegion("mode block time attack", 1, 87, 151, 192);
-  picture.AddRegion("mode block top score", 152, 87, 302, 192);
-  picture.AddRegion("mode block puzzle", 303, 87, 453, 192);
-  picture.AddRegion("options column", ColumnLeft, ColumnTop, ColumnRight, ColumnBottom);
-  picture.AddRegion("counter strip middle", 26, PlaqueTop, 123, PlaqueBottom);
-  picture.AddRegion("counter strip left end", PlaqueLeft, PlaqueTop, 25, PlaqueBottom);
-  picture.AddRegion("counter strip right end", 123, PlaqueTop, PlaqueRight, PlaqueBottom);
-  picture.AddRegion("board backdrop", BackdropLeft, BackdropTop, BackdropRight, BackdropBottom);
+  picture.AddLayoutRegions();
   return picture;
 }
 

@@ -66,6 +66,6 @@ Picture PaintLogoPicture() {
     SetFace(pen, Face::SansBold, 19);
     TextCentred(pen, "SLIDE  \xE2\x80\xA2  SPIN  \xE2\x80\xA2  MATCH", 320, 330, Rgb(120, 96, 170));
   }
-  picture.AddRegion("logo", 0, 0, 640, 480);
+  picture.AddLayoutRegions();
   return picture;
 }

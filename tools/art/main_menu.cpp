@@ -1,6 +1,8 @@
 // The main menu: the background picture, the four buttons and the kit's logo.
 #include "tools/art/main_menu.h"
 
+#include "game/layout/screen_layout.h"
+
 #include <cmath>
 
 #include "tools/art/balls.h"
@@ -11,10 +13,11 @@
 namespace {
 
 // Screen (x, y) is back.jpg's (x - 30, y + 10).
-constexpr int kBackOffsetX = 30, kBackOffsetY = -10;
+constexpr int kBackOffsetX = Layout::MainMenu::BackgroundX, kBackOffsetY = Layout::MainMenu::BackgroundY;
 constexpr int kBackWidth = 640, kBackHeight = 500;
-// Where menu.jpg lies in back.jpg's coordinates.
-constexpr int kButtonsX = 198 - kBackOffsetX, kButtonsY = 302 - kBackOffsetY;
+// Where menu.jpg's buttons lie in back.jpg's coordinates.
+constexpr int kButtonsX = Layout::MainMenu::Buttons.x - kBackOffsetX;
+constexpr int kButtonsY = Layout::MainMenu::Buttons.y - kBackOffsetY;
 
 // The rows where the game writes text in its font (credit line, hint line):
 // kept plain black, the ground of the font's cells.
@@ -130,7 +133,9 @@ Picture PaintMenuBackPicture() {
     PaintMenuBackground(pen);
   }
   picture.AddRegion("background", 0, 0, kBackWidth, kBackHeight);
-  picture.AddRegion("under the buttons", kButtonsX, kButtonsY, kButtonsX + 256, kButtonsY + 128);
+  picture.AddRegion("under the buttons", kButtonsX, kButtonsY,
+                    kButtonsX + Layout::MainMenu::Buttons.source.Width(),
+                    kButtonsY + Layout::MainMenu::Buttons.source.Height());
   picture.AddRegion("credit row", 0, 35, kBackWidth, 52, NamedRegion::Content::Any);
   picture.AddRegion("hint row", 0, 465, kBackWidth, 482, NamedRegion::Content::Any);
   return picture;
@@ -149,11 +154,7 @@ Picture PaintMenuButtonsPicture() {
       }
     }
   }
-  picture.AddRegion("buttons", 0, 0, 256, 128);
-  picture.AddRegion("new game hover", 0, 128, 256, 160);
-  picture.AddRegion("difficulty easy hover", 0, 162, 256, 194);
-  picture.AddRegion("high scores hover", 0, 192, 256, 224);
-  picture.AddRegion("quit hover", 0, 224, 256, 256);
+  picture.AddLayoutRegions();
   return picture;
 }
 
@@ -161,7 +162,7 @@ Picture PaintMenuButtonsPicture() {
 // drawn over (the game draws it without blending).
 Picture PaintKitLogoPicture() {
   constexpr int size = 50;
-  constexpr int screenX = 295, screenY = 20;
+  constexpr int screenX = Layout::MainMenu::KitLogoX, screenY = Layout::MainMenu::KitLogoY;
   Picture picture = NewPicture("gfx/PTK.tga", size, size);
   {
     Pen pen(picture);

@@ -3,6 +3,8 @@
 // and the strip back to the main menu.
 #include <cmath>
 
+#include "game/layout/screen_layout.h"
+
 #include "tools/art/balls.h"
 #include "tools/art/palette.h"
 #include "tools/art/pictures.h"
@@ -11,10 +13,14 @@
 namespace {
 
 constexpr int kWidth = 512, kHeight = 502;
-constexpr int kTitleX = 158, kTitleW = 354;
+constexpr int kTitleX = Layout::ModeSelect::ModeTitles[0].source.x1;
+constexpr int kTitleW = Layout::ModeSelect::ModeTitles[0].source.Width();
+
+using Layout::ModeSelect::ModeButtons;
+using Layout::ModeSelect::ModePictures;
+using Layout::ModeSelect::ModeTitles;
 
 struct Mode {
-  const char* name;
   const char* title;
   int pictureTop, pictureBottom;  // mode picture rows, x 0..158
   int titleTop, titleBottom;      // title rows, x 158..512
@@ -23,11 +29,19 @@ struct Mode {
 
 // The highlight rows line up with the title they cover on screen, which puts
 // their title row 0 at a different picture row for each mode.
-const Mode kModes[3] = {
-    {"time attack", "TIME ATTACK", 0, 111, 0, 41, 69, 111, 70},
-    {"top score", "TOP SCORE", 111, 221, 111, 151, 179, 221, 181},
-    {"puzzle", "PUZZLE", 221, 330, 221, 261, 292, 330, 292},
-};
+constexpr Mode MakeMode(const char* title, int index) {
+  const Layout::Piece& title_ = ModeTitles[index];
+  const Layout::ButtonPlace& button = ModeButtons[index];
+  return {title,
+          ModePictures[index].source.y1,
+          ModePictures[index].source.y2,
+          title_.source.y1,
+          title_.source.y2,
+          button.srcY,
+          button.srcY + button.height,
+          button.srcY - (button.y - title_.y)};
+}
+const Mode kModes[3] = {MakeMode("TIME ATTACK", 0), MakeMode("TOP SCORE", 1), MakeMode("PUZZLE", 2)};
 
 const PlateStyle kTitleStyle{12, 22};
 
@@ -135,7 +149,8 @@ void PaintModePicture(cairo_t* cr, int index, const Mode& mode) {
 
 // A banner: large gold words with a warm glow on black, so no box edge shows
 // while it grows and fades.
-void PaintBanner(cairo_t* cr, double x, double y, double w, double h, const char* text) {
+void PaintBanner(cairo_t* cr, const Layout::Rect& banner, const char* text) {
+  const double x = banner.x1, y = banner.y1, w = banner.Width(), h = banner.Height();
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
@@ -176,27 +191,18 @@ Picture PaintModeSelectPicture() {
       PaintTitle(pen, mode, mode.highlightOrigin, true);
       cairo_restore(pen);
     }
-    PaintBanner(pen, 70, 330, 375, 54, "CHOOSE YOUR GAME");
-    PaintBanner(pen, 70, 384, 375, 50, "HOW WILL YOU PLAY?");
-    // the strip back to the menu (rows 442..469) and its highlight, whose
-    // strip row 0 is picture row 471
+    PaintBanner(pen, Layout::ModeSelect::BannerA.source, "CHOOSE YOUR GAME");
+    PaintBanner(pen, Layout::ModeSelect::BannerB.source, "HOW WILL YOU PLAY?");
+    // the strip back to the menu and its highlight
+    using Layout::ModeSelect::BackButton, Layout::ModeSelect::BackStrip;
     const PlateStyle stripStyle{10, 15};
-    PaintPlate(pen, 4, 442, kWidth - 8, 27, "BACK TO MAIN MENU", false, stripStyle);
+    PaintPlate(pen, 4, BackStrip.source.y1, kWidth - 8, 27, "BACK TO MAIN MENU", false, stripStyle);
     cairo_save(pen);
-    cairo_rectangle(pen, 0, 471, kWidth, 31);
+    cairo_rectangle(pen, BackButton.srcX, BackButton.srcY, BackButton.width, BackButton.height);
     cairo_clip(pen);
-    PaintPlate(pen, 4, 471, kWidth - 8, 27, "BACK TO MAIN MENU", true, stripStyle);
+    PaintPlate(pen, 4, BackButton.srcY, kWidth - 8, 27, "BACK TO MAIN MENU", true, stripStyle);
     cairo_restore(pen);
   }
-  for (const Mode& mode : kModes) {
-    picture.AddRegion(std::string(mode.name) + " picture", 0, mode.pictureTop, 158, mode.pictureBottom);
-    picture.AddRegion(std::string(mode.name) + " title", kTitleX, mode.titleTop, kWidth, mode.titleBottom);
-    picture.AddRegion(std::string(mode.name) + " hover", kTitleX, mode.highlightTop, kWidth,
-                      mode.highlightBottom);
-  }
-  picture.AddRegion("banner A", 70, 330, 445, 384);
-  picture.AddRegion("banner B", 70, 384, 445, 434);
-  picture.AddRegion("back strip", 0, 442, 512, 470);
-  picture.AddRegion("back strip hover", 0, 471, 512, 502);
+  picture.AddLayoutRegions();
   return picture;
 }

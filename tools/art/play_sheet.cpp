@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/layout/screen_layout.h"
 #include "tools/art/balls.h"
 #include "tools/art/palette.h"
 #include "tools/art/pictures.h"
@@ -35,15 +36,25 @@ constexpr double kBallCentre = 18;  // sprite-local centre: art in columns 2..33
 constexpr double kBallRadius = 15.6;
 
 // Where the game reads things.
-constexpr int kBackX = 479, kBackY = 1, kBackW = 32, kBackH = 480;
-constexpr int kPanelX = 2, kPanelY = 324, kPanelW = 150, kPanelH = 171;
-constexpr int kArrowLeftX = 320, kArrowRightX = 350, kArrowY = 8, kArrowPitch = 34;
-constexpr int kArrowW = 32, kArrowH = 33;
-constexpr int kSpinY = 323, kSpinW = 86, kSpinH = 67;
-constexpr int kSpinCcwX = 302, kSpinCwX = 388;
+namespace Play = Layout::Playing;
+constexpr Layout::Rect kBack = Play::BackgroundColumn.source;
+constexpr int kBackX = kBack.x1, kBackY = kBack.y1, kBackW = kBack.Width(), kBackH = kBack.Height();
+constexpr Layout::Rect kPanel = Play::LowerLeftPanel.source;
+constexpr int kPanelX = kPanel.x1, kPanelY = kPanel.y1, kPanelW = kPanel.Width(), kPanelH = kPanel.Height();
+constexpr Layout::ButtonPlace kFirstLeftArrow = Play::LeftArrowButton(0);
+constexpr Layout::ButtonPlace kFirstRightArrow = Play::RightArrowButton(0);
+constexpr int kArrowLeftX = kFirstLeftArrow.srcX, kArrowRightX = kFirstRightArrow.srcX;
+constexpr int kArrowY = kFirstLeftArrow.srcY, kArrowPitch = Play::CellPitch;
+constexpr int kArrowW = kFirstLeftArrow.width, kArrowH = kFirstLeftArrow.height;
+// The columns the two arrows of a row share in the sheet.
+constexpr int kSharedX1 = kArrowRightX, kSharedX2 = kArrowLeftX + kArrowW;
+constexpr Layout::ButtonPlace kSpinCcw = Play::SpinCounterClockwiseButton;
+constexpr Layout::ButtonPlace kSpinCw = Play::SpinClockwiseButton;
+constexpr int kSpinY = kSpinCcw.srcY, kSpinW = kSpinCcw.width, kSpinH = kSpinCcw.height;
+constexpr int kSpinCcwX = kSpinCcw.srcX, kSpinCwX = kSpinCw.srcX;
 
-int BallX(int colour) { return colour <= 5 ? 385 : 425; }
-int BallY(int colour) { return colour <= 5 ? kCell * (colour - 1) : kCell * (colour - 6); }
+int BallX(int colour) { return Play::Ball(colour).x1; }
+int BallY(int colour) { return Play::Ball(colour).y1; }
 
 // ---- background column ----
 
@@ -74,7 +85,8 @@ void PaintBackgroundColumn(cairo_t* cr) {
 
 // What the playing screen shows at (x, y) from the background column alone.
 Rgba BackgroundAt(const Picture& sheet, int screenX, int screenY) {
-  return SurfacePixel(sheet.surface, kBackX + ((screenX - 151) % kBackW + kBackW) % kBackW,
+  return SurfacePixel(sheet.surface,
+                      kBackX + ((screenX - Play::BackgroundColumn.x) % kBackW + kBackW) % kBackW,
                       kBackY + screenY);
 }
 
@@ -125,11 +137,12 @@ void PaintBurst(cairo_t* cr, int frame, double cx, double cy) {
 }
 
 void PaintBursts(cairo_t* cr) {
-  for (int frame = 0; frame < 3; ++frame) {
+  for (int frame = 0; frame < Play::BurstFrames; ++frame) {
+    const Layout::Rect burst = Play::Burst(frame);
     cairo_save(cr);
-    cairo_rectangle(cr, 385, 200 + kCell * frame, kCell, kCell);
+    cairo_rectangle(cr, burst.x1, burst.y1, burst.Width(), burst.Height());
     cairo_clip(cr);
-    PaintBurst(cr, frame, 385 + kBallCentre, 200 + kCell * frame + kBallCentre);
+    PaintBurst(cr, frame, burst.x1 + kBallCentre, burst.y1 + kBallCentre);
     cairo_restore(cr);
   }
 }
@@ -139,7 +152,8 @@ void PaintBursts(cairo_t* cr) {
 // A gold rim around the 9x9 balls and a small gold star where four cells
 // meet; everything else stays clear so the balls show.
 void PaintBoardFrame(cairo_t* cr) {
-  constexpr double x = 7, y = 7, size = 308;
+  constexpr Layout::Rect frame = Play::BoardFrame.source;
+  constexpr double x = frame.x1, y = frame.y1, size = frame.Width();
   cairo_save(cr);
   RoundedRectPath(cr, x + 1.5, y + 1.5, size - 3, size - 3, 8);
   cairo_set_line_width(cr, 4.5);
@@ -168,6 +182,8 @@ void PaintBoardFrame(cairo_t* cr) {
 // ---- lower-left panel and its buttons ----
 
 const char* const kPanelButtons[3] = {"TUTORIAL", "RESTART", "MAIN MENU"};
+constexpr Layout::ButtonPlace kPanelButtonPlaces[3] = {Play::TutorialButton, Play::RestartButton,
+                                                       Play::QuitToMenuButton};
 
 // The panel's ground in panel-local coordinates (screen (0,310) is (0,0)). It
 // continues the options column above it: the same gradient running on, and
@@ -186,10 +202,11 @@ void PaintPanelGround(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
-// Button k's plate in panel-local coordinates: picture (14, 329 + 30k).
+// Button k's plate in panel-local coordinates: exactly under its hot spot
+// once the panel piece is drawn on the screen.
 void PanelButtonBox(int k, double& x, double& y) {
-  x = 14 - kPanelX;
-  y = 329 + 30 * k - kPanelY;
+  x = kPanelButtonPlaces[k].x - Play::LowerLeftPanel.x;
+  y = kPanelButtonPlaces[k].y - Play::LowerLeftPanel.y;
 }
 
 void PaintPanel(cairo_t* cr) {
@@ -201,7 +218,8 @@ void PaintPanel(cairo_t* cr) {
   for (int k = 0; k < 3; ++k) {
     double x, y;
     PanelButtonBox(k, x, y);
-    PaintPlate(cr, x, y, 120, 25, kPanelButtons[k], false, PlateStyle{7, 12});
+    PaintPlate(cr, x, y, kPanelButtonPlaces[k].width, kPanelButtonPlaces[k].height, kPanelButtons[k],
+               false, PlateStyle{7, 12});
   }
   // the game's name in the space below the buttons, with a gold rule
   cairo_rectangle(cr, 20, 108, kPanelW - 40, 1);
@@ -219,13 +237,14 @@ void PaintPanelHighlights(cairo_t* cr) {
   for (int k = 0; k < 3; ++k) {
     double x, y;
     PanelButtonBox(k, x, y);
-    const double hx = 155, hy = 322 + 30 * k;
+    const Layout::ButtonPlace& button = kPanelButtonPlaces[k];
+    const double hx = button.srcX, hy = button.srcY;
     cairo_save(cr);
-    cairo_rectangle(cr, hx, hy, 120, 25);
+    cairo_rectangle(cr, hx, hy, button.width, button.height);
     cairo_clip(cr);
     cairo_translate(cr, hx - x, hy - y);
     PaintPanelGround(cr);
-    PaintPlate(cr, x, y, 120, 25, kPanelButtons[k], true, PlateStyle{7, 12});
+    PaintPlate(cr, x, y, button.width, button.height, kPanelButtons[k], true, PlateStyle{7, 12});
     cairo_restore(cr);
   }
 }
@@ -235,7 +254,8 @@ void PaintPanelHighlights(cairo_t* cr) {
 // One rounded bar over x1..x2; its middle is the same in every column, so
 // the game can repeat and overlap the pieces in any order.
 void PaintHelpStrip(cairo_t* cr) {
-  constexpr double x1 = 154, x2 = 351, y1 = 410, y2 = 476, radius = 10;
+  constexpr double x1 = Play::StripLeftEnd.source.x1, x2 = Play::StripRightEnd.source.x2;
+  constexpr double y1 = Play::StripMiddle.source.y1, y2 = Play::StripMiddle.source.y2, radius = 10;
   cairo_save(cr);
   RoundedRectPath(cr, x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1, radius);
   FillVerticalGradient(cr, y1, y2, Rgb(30, 24, 84), Rgb(12, 10, 42), true);
@@ -251,7 +271,9 @@ void PaintHelpStrip(cairo_t* cr) {
 }
 
 void PaintMessageBox(cairo_t* cr) {
-  constexpr double x1 = 358, x2 = 473, y1 = 395, y2 = 495, radius = 14;
+  using namespace Layout::MessageBox;
+  constexpr double x1 = LeftEnd.source.x1, x2 = RightEnd.source.x2;
+  constexpr double y1 = Middle.source.y1, y2 = Middle.source.y2, radius = 14;
   cairo_save(cr);
   RoundedRectPath(cr, x1 + 1, y1 + 1, x2 - x1 - 2, y2 - y1 - 2, radius);
   FillVerticalGradient(cr, y1, y2, Rgb(58, 44, 130, 0.96), Rgb(22, 16, 62, 0.96), true);
@@ -268,7 +290,9 @@ void PaintMessageBox(cairo_t* cr) {
 // A dark inset field: light rims at the ends (columns 285 and 351) and along
 // top and bottom; the columns between are all alike.
 void PaintNameField(cairo_t* cr) {
-  constexpr double x1 = 285, x2 = 352, y1 = 478, y2 = 504;
+  using namespace Layout::MessageBox;
+  constexpr double x1 = FieldLeftEnd.source.x1, x2 = FieldRightEnd.source.x2;
+  constexpr double y1 = FieldMiddle.source.y1, y2 = FieldMiddle.source.y2;
   cairo_save(cr);
   cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
   FillVerticalGradient(cr, y1, y2, Rgb(2, 2, 14, 0.95), Rgb(16, 14, 44, 0.95));
@@ -392,7 +416,7 @@ void PaintRowArrows(cairo_t* cr) {
 // A downward chevron with a glow: it reads as "here" whichever side of a
 // button it is drawn on.
 void PaintTutorialMarker(cairo_t* cr) {
-  constexpr double x = 425, y = 122, cx = x + 18.5;
+  constexpr double x = Play::TutorialArrow.x1, y = Play::TutorialArrow.y1, cx = x + 18.5;
   cairo_save(cr);
   cairo_arc(cr, cx, y + 22, 17, 0, 2 * M_PI);
   FillRadialGradient(cr, cx, y + 22, 17, Colour{1, 0.85, 0.4, 0.45}, Colour{1, 0.85, 0.4, 0});
@@ -423,59 +447,40 @@ void MatteButtonsOverBackground(Picture& sheet) {
       return BackgroundAt(sheet, screenX + (x - x1), screenY + (y - y1));
     });
   };
-  for (int r = 0; r < 9; ++r) {
-    matte(kArrowLeftX, kArrowY + kArrowPitch * r, kArrowW - 2, kArrowH, 190, 87 + 34 * r);
-    matte(kArrowRightX + 2, kArrowY + kArrowPitch * r, kArrowW - 2, kArrowH, 562, 87 + 34 * r);
+  for (int r = 0; r < Play::RowCount; ++r) {
+    const Layout::ButtonPlace left = Play::LeftArrowButton(r), right = Play::RightArrowButton(r);
+    matte(left.srcX, left.srcY, left.width - 2, left.height, left.x, left.y);
+    matte(right.srcX + 2, right.srcY, right.width - 2, right.height, right.x + 2, right.y);
     // the two shared columns: as the left arrow's last columns they cover
     // background columns 5-6, as the right arrow's first ones columns 25-26,
     // which the background column paints alike
-    matte(350, kArrowY + kArrowPitch * r, 2, kArrowH, 220, 87 + 34 * r);
+    matte(kSharedX1, left.srcY, kSharedX2 - kSharedX1, left.height, left.x + (kSharedX1 - left.srcX),
+          left.y);
   }
-  matte(kSpinCcwX, kSpinY, kSpinW, kSpinH, 170, 20);
-  matte(kSpinCwX, kSpinY, kSpinW, kSpinH, 535, 20);
+  matte(kSpinCcw.srcX, kSpinCcw.srcY, kSpinCcw.width, kSpinCcw.height, kSpinCcw.x, kSpinCcw.y);
+  matte(kSpinCw.srcX, kSpinCw.srcY, kSpinCw.width, kSpinCw.height, kSpinCw.x, kSpinCw.y);
 }
 
 void AddSheetRegions(Picture& sheet) {
   using Content = NamedRegion::Content;
+  sheet.AddLayoutRegions();
   for (int c = 1; c <= kBallColours; ++c) {
     const int x = BallX(c), y = BallY(c);
-    sheet.AddRegion("ball " + std::to_string(c), x, y, x + kCell, y + kCell);
     // clear outside columns 2..33 so the wrapped slide pieces join cleanly
     sheet.AddRegion("ball " + std::to_string(c) + " right margin", x + 34, y, x + kCell, y + kCell,
                     Content::Transparent);
     sheet.AddRegion("ball " + std::to_string(c) + " left margin", x, y, x + 2, y + kCell,
                     Content::Transparent);
   }
-  for (int f = 0; f < 3; ++f) {
-    sheet.AddRegion("burst " + std::to_string(f), 385, 200 + kCell * f, 425, 240 + kCell * f);
-  }
-  sheet.AddRegion("stray burst rows", 385, 320, 425, 323, Content::Transparent);
-  sheet.AddRegion("board frame", 7, 7, 315, 315);
-  sheet.AddRegion("background column", kBackX, kBackY, kBackX + kBackW, kBackY + kBackH);
-  sheet.AddRegion("lower-left panel", kPanelX, kPanelY, kPanelX + kPanelW, kPanelY + kPanelH);
-  sheet.AddRegion("strip left end", 154, 410, 220, 476);
-  sheet.AddRegion("strip middle", 220, 410, 286, 476);
-  sheet.AddRegion("strip right end", 285, 410, 351, 476);
-  sheet.AddRegion("tutorial arrow", 425, 122, 462, 162);
-  sheet.AddRegion("box left end", 358, 395, 386, 495);
-  sheet.AddRegion("box middle", 386, 395, 446, 495);
-  sheet.AddRegion("box right end", 446, 395, 473, 495);
-  sheet.AddRegion("field left end", 285, 478, 295, 504);
-  sheet.AddRegion("field middle", 287, 478, 347, 504);
-  sheet.AddRegion("field right end", 340, 478, 352, 504);
-  for (int k = 0; k < 3; ++k) {
-    sheet.AddRegion("hot spot " + std::to_string(k + 1), 155, 322 + 30 * k, 275, 347 + 30 * k);
-  }
-  sheet.AddRegion("hot spot 6", kSpinCcwX, kSpinY, kSpinCcwX + kSpinW, kSpinY + kSpinH);
-  sheet.AddRegion("hot spot 7", kSpinCwX, kSpinY, kSpinCwX + kSpinW, kSpinY + kSpinH);
-  sheet.AddRegion("spin 6 burst corner", 385, 323, 388, 360, Content::Transparent);
-  sheet.AddRegion("spin 7 burst corner", 388, 323, 425, 360, Content::Transparent);
-  for (int r = 0; r < 9; ++r) {
+  // A slide started during a clearing can show a fourth burst frame, read
+  // from below the third: over the tops of the spin buttons, it must be clear.
+  const Layout::Rect stray = Play::Burst(Play::BurstFrames);
+  sheet.AddRegion("stray burst rows", stray.x1, stray.y1, stray.x2, kSpinY, Content::Transparent);
+  sheet.AddRegion("spin 6 burst corner", stray.x1, kSpinY, kSpinCwX, stray.y2, Content::Transparent);
+  sheet.AddRegion("spin 7 burst corner", kSpinCwX, kSpinY, stray.x2, stray.y2, Content::Transparent);
+  for (int r = 0; r < Play::RowCount; ++r) {
     const int y = kArrowY + kArrowPitch * r;
-    sheet.AddRegion("hot spot " + std::to_string(8 + r), kArrowLeftX, y, kArrowLeftX + kArrowW, y + kArrowH);
-    sheet.AddRegion("hot spot " + std::to_string(17 + r), kArrowRightX, y, kArrowRightX + kArrowW,
-                    y + kArrowH);
-    sheet.AddRegion("arrows shared columns row " + std::to_string(r), 350, y, 352, y + kArrowH,
+    sheet.AddRegion("arrows shared columns row " + std::to_string(r), kSharedX1, y, kSharedX2, y + kArrowH,
                     Content::Transparent);
   }
 }

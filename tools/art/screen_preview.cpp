@@ -6,6 +6,8 @@
 #include <map>
 #include <random>
 
+#include "common/glyph_layout.h"
+#include "game/layout/screen_layout.h"
 #include "tools/art/pictures.h"
 
 namespace {
@@ -61,78 +63,103 @@ void Clear(cairo_t* cr) {
   cairo_paint(cr);
 }
 
+using Layout::ButtonPlace;
+using Layout::Piece;
+using Layout::Rect;
+
+const char* const kSheet = "gfx/play2.tga";
+const char* const kFont = "gfx/font2.jpg";
+
+void DrawPiece(cairo_t* cr, const Sources& s, const std::string& file, const Rect& source, int x, int y,
+               bool opaque, double alpha = 1.0) {
+  s.Draw(cr, file, source.x1, source.y1, source.x2, source.y2, x, y, opaque, alpha);
+}
+void DrawPiece(cairo_t* cr, const Sources& s, const std::string& file, const Piece& piece, bool opaque,
+               double alpha = 1.0) {
+  DrawPiece(cr, s, file, piece.source, piece.x, piece.y, opaque, alpha);
+}
+void DrawHighlight(cairo_t* cr, const Sources& s, const std::string& file, const ButtonPlace& button,
+                   double alpha = 1.0) {
+  DrawPiece(cr, s, file, button.HighlightPiece(), alpha == 1.0, alpha);
+}
+
 void MainMenu(cairo_t* cr, const Sources& s) {
+  using namespace Layout::MainMenu;
   Clear(cr);
-  s.Draw(cr, "gfx/back.jpg", 0, 0, 640, 500, 30, -10, true);
-  s.Draw(cr, "gfx/menu.jpg", 0, 0, 256, 128, 198, 302, true);
-  s.Draw(cr, "gfx/font2.jpg", 0, 64, 256, 82, 198, 345, true);  // difficulty 3 label
-  s.Draw(cr, "gfx/menu.jpg", 0, 128, 256, 160, 198, 302, true);  // entry 1 hovered
-  s.Draw(cr, "gfx/PTK.tga", 0, 0, 50, 50, 295, 20, true);
+  s.Draw(cr, "gfx/back.jpg", 0, 0, 640, 500, BackgroundX, BackgroundY, true);
+  DrawPiece(cr, s, "gfx/menu.jpg", Buttons, true);
+  DrawPiece(cr, s, kFont, HardLabel, true);
+  DrawHighlight(cr, s, "gfx/menu.jpg", StartGameButton);
+  s.Draw(cr, "gfx/PTK.tga", 0, 0, 50, 50, KitLogoX, KitLogoY, true);
   s.Draw(cr, "gfx/pointer.tga", 0, 0, 32, 32, 300, 320, false);
 }
 
 void ModeSelect(cairo_t* cr, const Sources& s) {
+  using namespace Layout::ModeSelect;
   Clear(cr);
-  s.Draw(cr, "gfx/select.jpg", 0, 442, 512, 470, 70, 435, true);
-  s.Draw(cr, "gfx/select.jpg", 70, 330, 445, 384, 145, 2, false);
-  const int pictureRows[3][2] = {{0, 111}, {111, 221}, {221, 330}};
-  const int titleRows[3][2] = {{0, 41}, {111, 151}, {221, 261}};
-  for (int i = 0; i < 3; ++i) {
-    s.Draw(cr, "gfx/select.jpg", 0, pictureRows[i][0], 158, pictureRows[i][1], 20, 65 + 120 * i, true);
-    s.Draw(cr, "gfx/select.jpg", 158, titleRows[i][0], 512, titleRows[i][1], 220, 65 + 120 * i, true);
-  }
-  s.Draw(cr, "gfx/select.jpg", 158, 179, 512, 221, 220, 183, true);  // top score hovered
+  DrawPiece(cr, s, "gfx/select.jpg", BackStrip, true);
+  DrawPiece(cr, s, "gfx/select.jpg", BannerA, false);
+  for (const Piece& piece : ModePictures) DrawPiece(cr, s, "gfx/select.jpg", piece, true);
+  for (const Piece& piece : ModeTitles) DrawPiece(cr, s, "gfx/select.jpg", piece, true);
+  DrawHighlight(cr, s, "gfx/select.jpg", ModeButtons[1]);  // top score hovered
 }
 
 void PlayingScreen(cairo_t* cr, const Sources& s, bool withBox) {
+  using namespace Layout::Playing;
   Clear(cr);
-  const std::string sheet = "gfx/play2.tga", font = "gfx/font2.jpg";
-  for (int i = 0; i < 16; ++i) s.Draw(cr, sheet, 479, 1, 511, 481, 151 + 32 * i, 0, true);
-  s.Draw(cr, sheet, 2, 324, 152, 495, 0, 310, true);
-  s.Draw(cr, font, 1, 198, 151, 404, 0, 105, true);
-  s.Draw(cr, font, 1, 87, 151, 192, 0, 0, true);
-  s.Draw(cr, sheet, 302, 323, 388, 390, 170, 20, false, 0.7);
-  s.Draw(cr, sheet, 388, 323, 474, 390, 535, 20, false, 0.7);
-  for (int r = 0; r < 9; ++r) {
-    s.Draw(cr, sheet, 320, 8 + 34 * r, 352, 41 + 34 * r, 190, 87 + 34 * r, false, 0.7);
-    s.Draw(cr, sheet, 350, 8 + 34 * r, 382, 41 + 34 * r, 560, 87 + 34 * r, false, 0.7);
+  for (int i = 0; i < BackgroundColumnCount; ++i)
+    DrawPiece(cr, s, kSheet, BackgroundColumn.source, BackgroundColumn.x + BackgroundColumn.source.Width() * i,
+              BackgroundColumn.y, true);
+  DrawPiece(cr, s, kSheet, LowerLeftPanel, true);
+  DrawPiece(cr, s, kFont, OptionsColumn, true);
+  DrawPiece(cr, s, kFont, TimeAttackBlock, ModeBlockX, ModeBlockY, true);
+  DrawHighlight(cr, s, kSheet, SpinCounterClockwiseButton, 0.7);
+  DrawHighlight(cr, s, kSheet, SpinClockwiseButton, 0.7);
+  for (int r = 0; r < RowCount; ++r) {
+    DrawHighlight(cr, s, kSheet, LeftArrowButton(r), 0.7);
+    DrawHighlight(cr, s, kSheet, RightArrowButton(r), 0.7);
   }
-  s.Draw(cr, sheet, 350, 76, 382, 109, 560, 155, true);  // row 2's right arrow hovered
-  s.Draw(cr, sheet, 155, 352, 275, 377, 12, 345, true);   // restart hovered
-  s.Draw(cr, font, 191, 192, 511, 512, 235, 80, true);
+  DrawHighlight(cr, s, kSheet, RightArrowButton(2));  // row 2's right arrow hovered
+  DrawHighlight(cr, s, kSheet, RestartButton);        // restart hovered
+  DrawPiece(cr, s, kFont, BoardBackdrop, true);
   std::mt19937 random(5);
-  for (int y = 0; y < 9; ++y) {
-    for (int x = 0; x < 9; ++x) {
+  for (int y = 0; y < RowCount; ++y) {
+    for (int x = 0; x < RowCount; ++x) {
       const int c = 1 + random() % 8;
-      const int bx = c <= 5 ? 385 : 425, by = c <= 5 ? 40 * c - 40 : 40 * (c - 5) - 40;
-      if (y == 4 && x >= 3 && x <= 5) {
-        s.Draw(cr, sheet, 385, 240, 425, 280, 240 + 34 * x, 86 + 34 * y, false);  // a burst
-        continue;
-      }
-      s.Draw(cr, sheet, bx, by, bx + 40, by + 40, 240 + 34 * x, 86 + 34 * y, false);
+      const int px = CellLeft(x) + BoardShiftX, py = CellTop(y);
+      const bool burst = y == 4 && x >= 3 && x <= 5;
+      DrawPiece(cr, s, kSheet, burst ? Burst(1) : Ball(c), px, py, false);
     }
   }
-  s.Draw(cr, sheet, 7, 7, 315, 315, 242, 87, false);
-  s.Draw(cr, sheet, 154, 410, 220, 476, 170, 410, false);
-  for (int i = 0; i < 6; ++i) s.Draw(cr, sheet, 220, 410, 286, 476, 214 + 66 * i, 410, false);
-  s.Draw(cr, sheet, 285, 410, 351, 476, 556, 410, false);
-  s.Draw(cr, font, 26, 199, 123, 224, 298, 25, true);
-  s.Draw(cr, font, 26, 199, 123, 224, 394, 25, true);
-  s.Draw(cr, font, 11, 199, 25, 224, 285, 25, true);
-  s.Draw(cr, font, 123, 199, 139, 224, 490, 25, true);
-  s.Draw(cr, font, 205, 20, 264, 38, 25, 250, true);  // speed 3
-  for (int i = 0; i < 6; ++i) s.Draw(cr, font, 187, 20, 194, 38, 25 + 10 * i, 150, false);
-  for (int i = 0; i < 8; ++i) s.Draw(cr, font, 175, 20, 182, 38, 25 + 10 * i, 200, false);
-  s.Draw(cr, sheet, 425, 122, 462, 162, 535, 20, false);  // tutorial marker on spin 7
+  DrawPiece(cr, s, kSheet, BoardFrame.source, BoardFrame.x + BoardShiftX, BoardFrame.y, false);
+  DrawPiece(cr, s, kSheet, StripLeftEnd, false);
+  for (int i = 0; i < StripMiddleCount; ++i)
+    DrawPiece(cr, s, kSheet, StripMiddle.source, StripMiddle.x + StripMiddleStep * i, StripMiddle.y, false);
+  DrawPiece(cr, s, kSheet, StripRightEnd, false);
+  for (const Piece& piece : CounterStrip) DrawPiece(cr, s, kFont, piece, true);
+  DrawPiece(cr, s, kFont, SpeedBar(3), BarLeft, SpeedBarY, true);
+  const auto segment = [](unsigned char c) {
+    for (const GlyphEntry& glyph : GlyphLayout::MenuFontEntries())
+      if (glyph.character == c) return Rect{glyph.left, glyph.top, glyph.right, glyph.bottom};
+    return Rect{0, 0, 0, 0};
+  };
+  for (int i = 0; i < 6; ++i)
+    DrawPiece(cr, s, kFont, segment(GlyphLayout::EffectsBarSegment), BarLeft + VolumeSegmentStep * i,
+              EffectsBarY, false);
+  for (int i = 0; i < 8; ++i)
+    DrawPiece(cr, s, kFont, segment(GlyphLayout::MusicBarSegment), BarLeft + VolumeSegmentStep * i,
+              MusicBarY, false);
+  DrawPiece(cr, s, kSheet, TutorialArrow, SpinClockwiseButton.x, SpinClockwiseButton.y, false);
   if (withBox) {
-    s.Draw(cr, sheet, 358, 395, 386, 495, 212, 192, false);
-    for (int i = 0; i < 5; ++i) {
-      s.Draw(cr, sheet, 386, 395, 446, 495, 240 + 60 * i, 192, false);
-      s.Draw(cr, sheet, 287, 478, 347, 504, 240 + 60 * i, 252, false);
+    using namespace Layout::MessageBox;
+    DrawPiece(cr, s, kSheet, LeftEnd, false);
+    for (int i = 0; i < MiddleCount; ++i) {
+      DrawPiece(cr, s, kSheet, Middle.source, Middle.x + MiddleStep * i, Middle.y, false);
+      DrawPiece(cr, s, kSheet, FieldMiddle.source, FieldMiddle.x + MiddleStep * i, FieldMiddle.y, false);
     }
-    s.Draw(cr, sheet, 446, 395, 473, 495, 540, 192, false);
-    s.Draw(cr, sheet, 285, 478, 295, 504, 230, 252, false);
-    s.Draw(cr, sheet, 340, 478, 352, 504, 540, 252, false);
+    DrawPiece(cr, s, kSheet, RightEnd, false);
+    DrawPiece(cr, s, kSheet, FieldLeftEnd, false);
+    DrawPiece(cr, s, kSheet, FieldRightEnd, false);
   }
   s.Draw(cr, "gfx/Pointer_s.tga", 0, 0, 32, 32, 572, 167, false, 0.5);
   s.Draw(cr, "gfx/Pointer2.tga", 0, 0, 32, 32, 570, 165, false);

@@ -14,7 +14,7 @@
 
 #include "game/board/rules/board_text.h"
 #include "game/board/rules/level_file.h"
-#include "game/board/rules/puzzle_solver.h"
+#include "tools/solver/puzzle_solver.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "game/board/rules/gravity.h"
 
-#include "game/board/rules/eight_cells.h"
-
 namespace {
 constexpr int Bottom = BoardSize - 1;
 constexpr int FreeColumnsNeeded = 4;
@@ -27,36 +25,25 @@ bool GravityStep(Board& board) {
   return landed;
 }
 
-namespace {
-
-// A ball in the column can fall only if some ball stands directly over an
-// empty cell: the lowest ball that falls has nothing else under it.
-bool ColumnHasBallOverGap(const Board& board, int x) {
-  const EightCells upper = EightRowsFrom(board, x, 0);
-  const EightCells lower = EightRowsFrom(board, x, 1);
-  return LaneBits((upper >= 0) & (lower == CellCode::Empty)) != 0;
+void LetColumnFall(Board& board, int x) {
+  int landing = Bottom;  // the lowest free cell of the current stretch
+  for (int y = Bottom; y >= 0; --y) {
+    const Cell value = board.at(x, y);
+    if (value == CellCode::Empty) continue;
+    if (value < 0) {
+      landing = y - 1;  // a fixed cell: balls above it rest on it
+      continue;
+    }
+    if (landing != y) {
+      board.at(x, landing) = value;
+      board.at(x, y) = CellCode::Empty;
+    }
+    --landing;
+  }
 }
 
-}  // namespace
-
 void LetBallsFall(Board& board) {
-  for (int x = 0; x < BoardSize; ++x) {
-    if (!ColumnHasBallOverGap(board, x)) continue;  // most columns are at rest
-    int landing = Bottom;  // the lowest free cell of the current stretch
-    for (int y = Bottom; y >= 0; --y) {
-      const Cell value = board.at(x, y);
-      if (value == CellCode::Empty) continue;
-      if (value < 0) {
-        landing = y - 1;  // a fixed cell: balls above it rest on it
-        continue;
-      }
-      if (landing != y) {
-        board.at(x, landing) = value;
-        board.at(x, y) = CellCode::Empty;
-      }
-      --landing;
-    }
-  }
+  for (int x = 0; x < BoardSize; ++x) LetColumnFall(board, x);
 }
 
 bool HasBallOverGap(const Board& board) {

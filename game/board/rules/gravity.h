@@ -14,6 +14,8 @@ bool GravityStep(Board& board);
 // gravity steps end with. Balls keep their order within a column and rest on
 // the floor or on any cell that is neither a ball nor empty.
 void LetBallsFall(Board& board);
+// The same for one column.
+void LetColumnFall(Board& board, int x);
 
 // True while some ball (a value of 0 or more) stands directly over an empty
 // cell, which is when the playing screen starts a fall.

@@ -1,4 +1,0 @@
-// The end-of-game box with name entry.
-#pragma once
-
-void RunEndOfGame();

@@ -1,0 +1,240 @@
+// The end-of-game box: asking the score service, the name entry, the notice,
+// and their frames over the frozen screen.
+#include "game/screens/end_of_game_box.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/build_settings.h"
+#include "game/scores/score_requests.h"
+#include "tests/fake_kit/fake_kit.h"
+#include "tests/screens/playing_fixture.h"
+
+namespace {
+
+using Keys = std::vector<int>;
+
+int Letter(char c) { return KeyId::LetterA + (c - 'A'); }
+constexpr int Space = KeyId::Space, Enter = KeyId::Enter, Backspace = KeyId::Backspace;
+
+class EndOfGameTest : public PlayingTest {
+ protected:
+  void SetUp() override {
+    PlayingTest::SetUp();
+    EnterPlayingIn(GameMode::TimeAttack);
+    Game().prefs.online = 1;
+    Game().session.difficulty = Difficulty::Easy;
+    Game().session.timeLeft = 415;
+    Game().session.gameOver = true;
+    FakeKit::GetLog().fetchedUrls.clear();
+  }
+
+  static std::string AskUrl() { return ScoreClient::HighScoreQueryUrl("taeasy", 415); }
+  static std::string SubmitUrl(const std::string& name) {
+    return ScoreClient::SubmissionUrl(name.c_str(), 415, "taeasy");
+  }
+  static void Reply(std::optional<std::string> body) { FakeKit::SetFetchReply(AskUrl(), body); }
+
+  // Each press: the keys held for one frame, then all keys up.
+  static void Type(const std::vector<Keys>& presses) {
+    std::vector<FakeKit::InputState> script;
+    for (const Keys& keys : presses) {
+      script.push_back({0, 0, false, keys});
+      script.push_back({0, 0, false, {}});
+    }
+    FakeKit::QueueInputs(script);
+  }
+  static const std::vector<std::string>& Fetched() { return FakeKit::GetLog().fetchedUrls; }
+};
+
+struct EntryCase {
+  const char* name;
+  std::vector<Keys> presses;  // Enter is pressed after them
+  std::string submitted;
+};
+
+std::vector<Keys> Letters(const std::string& text) {
+  std::vector<Keys> presses;
+  for (char c : text) presses.push_back({c == ' ' ? Space : Letter(c)});
+  return presses;
+}
+
+std::vector<Keys> Then(std::vector<Keys> first, const std::vector<Keys>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+const std::string ThirtyFive = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHI";
+
+TEST_F(EndOfGameTest, TheNameEntryTakesOneCharacterPerPressUpToThirtyOne) {
+  const EntryCase cases[] = {
+      {"a typed name with a space", Letters("ANN LEE"), "ANN LEE"},
+      {"35 letters keep 31, the 35th last", Letters(ThirtyFive), ThirtyFive.substr(0, 30) + "I"},
+      {"then Backspace leaves the first 30", Then(Letters(ThirtyFive), {{Backspace}}),
+       ThirtyFive.substr(0, 30)},
+      {"Backspace held with a letter removes", Then(Letters("ABC"), {{Letter('D'), Backspace}}),
+       "AB"},
+      {"Backspace on an empty name", {{Backspace}, {Letter('Q')}}, "Q"},
+      {"the last letter in table order wins", {{Letter('Z'), Letter('A')}}, "Z"},
+      {"space over letters", {{Letter('B'), Space}, {Letter('C')}}, " C"},
+      {"digits and other keys are ignored", {{3}, {51}, {60}, {Letter('K')}}, "K"},
+      {"Enter at once", {}, "chicken"},
+      {"Enter over a space submits", {{Letter('M')}, {Space, Enter}}, "M"},
+  };
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeKit::GetLog().fetchedUrls.clear();
+    Reply("yes");
+    Type(Then(c.presses, {{Enter}}));
+    RunEndOfGame(Game());
+    ASSERT_EQ(Fetched().size(), 2u);
+    EXPECT_EQ(Fetched()[0], AskUrl());
+    EXPECT_EQ(Fetched()[1], SubmitUrl(c.submitted));
+  }
+}
+
+TEST_F(EndOfGameTest, HoldingALetterGivesOneLetter) {
+  Reply("yes");
+  const Keys a = {Letter('A')};
+  FakeKit::QueueInputs({{0, 0, false, a}, {0, 0, false, a}, {0, 0, false, a}, {0, 0, false, {}},
+                        {0, 0, false, {Enter}}});
+  RunEndOfGame(Game());
+  ASSERT_EQ(Fetched().size(), 2u);
+  EXPECT_EQ(Fetched()[1], SubmitUrl("A"));
+}
+
+TEST_F(EndOfGameTest, TheCongratulationsBoxShowsTheTypedNameOverTheGrabbedFrame) {
+  for (GameMode mode : {GameMode::TimeAttack, GameMode::TopScore}) {
+    Game().session.mode = mode;
+    FakeKit::SetDefaultFetchReply("yes");
+    Type({{Letter('J')}, {Letter('O')}, {Enter}});
+    RunEndOfGame(Game());
+    // The frame before Enter, with "JO" typed.
+    const auto& frames = FakeKit::GetLog().frames;
+    ASSERT_GE(frames.size(), 3u);
+    const auto& frame = frames[frames.size() - 1];
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame[0].kind, FakeKit::DrawKind::View);
+    EXPECT_EQ(frame[1].image, "grab");
+    EXPECT_EQ(frame[1].kind, FakeKit::DrawKind::Region);
+    EXPECT_EQ(playing_test::PanelTextAt(frame, 198), "CONGRATULATIONS!!!");
+    EXPECT_EQ(playing_test::PanelTextAt(frame, 214),
+              mode == GameMode::TimeAttack ? "You made a great time!" : "You made a top score!");
+    EXPECT_EQ(playing_test::PanelTextAt(frame, 230), "Use the keyboard to enter your name");
+    EXPECT_EQ(playing_test::PanelTextAt(frame, 260), "JO");
+    const auto field = std::count_if(frame.begin(), frame.end(), [](const FakeKit::DrawCall& d) {
+      return d.image.ends_with("play2.tga") && d.dy == 252;
+    });
+    EXPECT_EQ(field, 7);
+  }
+}
+
+struct NoticeCase {
+  const char* name;
+  std::optional<std::string> reply;
+  FakeKit::InputState closing;
+};
+
+TEST_F(EndOfGameTest, TheNoticeBoxClosesOnAClickOrEnterAndSendsNothing) {
+  const NoticeCase cases[] = {
+      {"no connection, click", std::nullopt, {300, 300, true, {}}},
+      {"not qualifying, click", "no", {300, 300, true, {}}},
+      {"capital YES, Enter", "YES", {0, 0, false, {Enter}}},
+  };
+  for (const NoticeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeKit::GetLog().fetchedUrls.clear();
+    Reply(c.reply);
+    FakeKit::SetInput({});
+    // Letters typed into the notice are never shown or sent.
+    FakeKit::QueueInputs({{0, 0, false, {Letter('X')}}, {0, 0, false, {}}, c.closing});
+    RunEndOfGame(Game());
+    EXPECT_EQ(Fetched(), std::vector<std::string>{AskUrl()});
+    const auto& frame = FakeKit::GetLog().frames.back();
+    EXPECT_EQ(playing_test::PanelTextAt(frame, 198), "YOU MADE A GREAT GAME!");
+    EXPECT_EQ(playing_test::PanelTextAt(frame, 230), "But you can't enter the online scoring");
+    EXPECT_EQ(playing_test::PanelTextAt(frame, 250), "because couldn't connect to server!");
+    EXPECT_EQ(playing_test::PanelTextAt(frame, 275), "CLICK MOUSE BUTTON TO CONTINUE");
+    EXPECT_EQ(playing_test::PanelTextAt(frame, 260), "");
+  }
+}
+
+TEST_F(EndOfGameTest, AButtonStillHeldClosesTheNoticeInItsFirstPass) {
+  Reply(std::nullopt);
+  FakeKit::SetInput({300, 300, true, {}});
+  const int flipsBefore = FakeKit::GetLog().flips;
+  RunEndOfGame(Game());
+  EXPECT_EQ(FakeKit::GetLog().flips, flipsBefore + 1);
+}
+
+TEST_F(EndOfGameTest, ClosingTheWindowEndsTheBoxWithoutASubmission) {
+  Reply("yes");
+  FakeKit::InputState closing;
+  closing.closeWindow = true;
+  FakeKit::QueueInputs({{0, 0, false, {Letter('A')}}, {0, 0, false, {}}, closing});
+  RunEndOfGame(Game());
+  EXPECT_EQ(Fetched(), std::vector<std::string>{AskUrl()});
+}
+
+// Keys tapped between two passes of the box (pressed and let go before it
+// looked) are typed all the same, and a tapped Enter ends the entry.
+TEST_F(EndOfGameTest, KeysTappedBetweenTwoPassesCount) {
+  Reply("yes");
+  std::vector<FakeKit::InputState> script;
+  for (int key : {Letter('J'), Space, Letter('O'), Backspace, Letter('E'), Enter}) {
+    FakeKit::InputState tapped;
+    tapped.keysTapped = {key};
+    script.push_back(tapped);
+  }
+  FakeKit::QueueInputs(script);
+  RunEndOfGame(Game());
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{AskUrl(), SubmitUrl("J E")}));
+}
+
+// SIGTERM or SIGINT (the fake's stop signal) ends the box at once, in every
+// state it can be in, and nothing is submitted.
+TEST_F(EndOfGameTest, ASignalEndsTheBoxAndItsRequestsWithoutASubmission) {
+  FakeKit::InputState signal;
+  signal.stopSignal = true;
+  FakeKit::InputState letterHeld;
+  letterHeld.keysDown = {Letter('A')};
+  FakeKit::InputState letterHeldSignal = letterHeld;
+  letterHeldSignal.stopSignal = true;
+  struct Case {
+    const char* when;
+    std::optional<std::string> reply;
+    bool duringTheQuestion;
+    std::vector<FakeKit::InputState> script;
+  };
+  const Case cases[] = {
+      {"during the high-score question", "yes", true, {}},
+      {"while the name is typed", "yes", false, {letterHeld, FakeKit::InputState{}, signal}},
+      {"while a typed key is held", "yes", false, {letterHeld, letterHeld, letterHeldSignal}},
+      {"on the notice", std::nullopt, false, {FakeKit::InputState{}, signal}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    FakeKit::Reset();
+    FakeKit::SetInstallDir(playing_test::StubInstallDir());
+    Reply(c.reply);
+    if (c.duringTheQuestion) FakeKit::RaiseStopSignalDuringFetch(AskUrl());
+    FakeKit::QueueInputs(c.script);
+    RunEndOfGame(Game());
+    EXPECT_EQ(Fetched(), std::vector<std::string>{AskUrl()});
+    EXPECT_LE(FakeKit::GetLog().flips, 3);
+  }
+}
+
+TEST_F(EndOfGameTest, WithoutOnlinePlayNothingIsAskedOrShown) {
+  Game().prefs.online = 0;
+  FakeKit::SetDefaultFetchReply("yes");
+  const int flipsBefore = FakeKit::GetLog().flips;
+  RunEndOfGame(Game());
+  EXPECT_TRUE(Fetched().empty());
+  EXPECT_EQ(FakeKit::GetLog().flips, flipsBefore);
+}
+
+}  // namespace
