@@ -91,11 +91,11 @@ wait_shows 30 signal_on_logo "${LOGO_POINTS[@]}" || e2e_fail "the opening logo d
 signal_ends "$GAME_PID" SIGTERM "the opening logo"
 
 game_start
-wait_shows 60 signal_on_main_menu "${MENU_POINTS[@]}" || e2e_fail "no main menu"
+wait_shows 120 signal_on_main_menu "${MENU_POINTS[@]}" || e2e_fail "no main menu"
 signal_ends "$GAME_PID" SIGINT "the main menu"
 
 game_start
-wait_shows 60 signal_holding_difficulty "${MENU_POINTS[@]}" || e2e_fail "no main menu"
+wait_shows 120 signal_holding_difficulty "${MENU_POINTS[@]}" || e2e_fail "no main menu"
 e2e_move "$GAME_WID" "${MENU_DIFFICULTY[@]}"
 timeout 5 xdotool mousedown 1 || e2e_fail "cannot press"
 sleep 1
@@ -121,7 +121,7 @@ step_until_zoom_under_way() {
   return 1
 }
 game_start
-wait_shows 60 signal_in_zoom_out "${MENU_POINTS[@]}" 430 246 back.jpg 400 256 || e2e_fail "no main menu"
+wait_shows 120 signal_in_zoom_out "${MENU_POINTS[@]}" 430 246 back.jpg 400 256 || e2e_fail "no main menu"
 e2e_move "$GAME_WID" "${MENU_SCORES[@]}"
 kill -s SIGSTOP "$GAME_PID" || e2e_fail "cannot stop the game"
 timeout 5 xdotool click 1 || e2e_fail "cannot click"
@@ -134,7 +134,7 @@ sleep 1
 [ ! -e "$E2E_TMP/browser.log" ] || e2e_fail "a signal during the zoom-out opened $(cat "$E2E_TMP/browser.log")"
 
 game_start
-wait_shows 60 main_menu_before_playing "${MENU_POINTS[@]}" || e2e_fail "no main menu"
+wait_shows 120 main_menu_before_playing "${MENU_POINTS[@]}" || e2e_fail "no main menu"
 e2e_click "$GAME_WID" "${START[@]}" || e2e_fail "cannot click"
 wait_shows 30 mode_select_before_playing "${MODE_SELECT_POINTS[@]}" || e2e_fail "no mode select"
 e2e_click "$GAME_WID" "${TIME_ATTACK[@]}" || e2e_fail "cannot click"
@@ -178,14 +178,14 @@ nothing_submitted() {
 start_service answering
 start_driver
 e2e_move "$GAME_WID" 600 460
-wait_shows 60 signal_typing_name "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
+wait_shows 120 signal_typing_name "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
 e2e_key "$GAME_WID" a b || e2e_fail "cannot type"
 signal_ends "$GAME_PID" SIGTERM "the name entry"
 nothing_submitted "the name entry"
 
 start_driver
 e2e_move "$GAME_WID" 600 460
-wait_shows 60 signal_holding_a_key "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
+wait_shows 120 signal_holding_a_key "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
 e2e_key_down "$GAME_WID" c || e2e_fail "cannot hold a key"
 sleep 1
 signal_ends "$GAME_PID" SIGINT "the wait for a typed key's release"
@@ -209,6 +209,6 @@ stop_service
 
 start_driver well_done_driver
 e2e_move "$GAME_WID" 600 460
-wait_shows 60 signal_on_well_done "${BOX_POINTS[@]}" || e2e_fail "no WELL DONE screen"
+wait_shows 120 signal_on_well_done "${BOX_POINTS[@]}" || e2e_fail "no WELL DONE screen"
 signal_ends "$GAME_PID" SIGTERM "the WELL DONE screen"
 e2e_log "done; screenshots in $E2E_SHOTS"

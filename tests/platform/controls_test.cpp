@@ -106,7 +106,9 @@ TEST_F(Controls, AClickSentAsOnePairIsSeenByTheNextLookAndReleasedAtTheOneAfter)
   int windowY = 0;
   SDL_GetWindowPosition(kit::CurrentDisplayImpl()->window, &windowX, &windowY);
   SDL_WarpMouseGlobal(windowX + 300, windowY + 200);
-  for (int i = 0; i < 50 && KControls::MouseY() != 200; ++i) KClock::Wait(10, true);
+  // The server moves the pointer in its own time: up to ten seconds on a busy machine.
+  for (int i = 0; i < 1000 && (KControls::MouseX() != 300 || KControls::MouseY() != 200); ++i)
+    KClock::Wait(10, true);
   ASSERT_EQ(KControls::MouseX(), 300);
   ASSERT_EQ(KControls::MouseY(), 200);
   SendClick(198, 102);
