@@ -32,7 +32,8 @@ bool AnswersNow(const ServiceAddress& address) {
 // Polls until the address answers or the wait is over.
 void WaitUntilAnswering(const ServiceAddress& address) {
   const uint32_t started = KClock::Milliseconds();
-  while (!AnswersNow(address) && KClock::Milliseconds() - started < LocalServerStartWaitMs) {
+  while (!KitStopRequested() && !AnswersNow(address) &&
+         KClock::Milliseconds() - started < LocalServerStartWaitMs) {
     KClock::Wait(ProbeIntervalMs, false);
   }
 }
@@ -82,6 +83,8 @@ std::string LocalScoreDatabase() {
 }
 
 void EnsureLocalScoreServer(const char* hostAndPort) {
+  // A program asked to end starts nothing more.
+  if (KitStopRequested()) return;
   const std::optional<ServiceAddress> address = ParseServiceAddress(hostAndPort ? hostAndPort : "");
   if (!address || !IsLoopbackHost(address->host)) return;
   if (AnswersNow(*address)) return;

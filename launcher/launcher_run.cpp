@@ -140,7 +140,8 @@ void ExitLauncher(LauncherState& state) {
   WritePrefs(state.prefs);
   KClock::Wait(SettleMs, false);
   // By its full path beside the launcher: no shell, no search along PATH.
-  if (state.PlayChosen) KFiles::Open(KFiles::ExePath("game").c_str(), false);
+  // A launcher asked to end (a signal) ends, even after Play.
+  if (state.PlayChosen && !KitStopRequested()) KFiles::Open(KFiles::ExePath("game").c_str(), false);
   KitShutDown();
 }
 
@@ -152,7 +153,8 @@ void EndLauncherDuringStartUp(LauncherState& state) {
 
 int RunLauncher() {
   LauncherState state;
-  if (!StartUpLauncher(state)) {
+  // Asked to end before the window was up: nothing chosen, nothing written.
+  if (!StartUpLauncher(state) || KitStopRequested()) {
     EndLauncherDuringStartUp(state);
     return 0;
   }

@@ -2,6 +2,7 @@
 
 #include "common/build_settings.h"
 #include "common/local_score_server.h"
+#include "common/wait_mouse_release.h"
 #include "platform/kit.h"
 
 namespace {
@@ -37,7 +38,15 @@ bool ShowNoDriverPage(KDisplay& display) {
     // it is, as a click would be.
     while (!KControls::MouseDown() && !display.IsClosed()) display.PumpMessages();
   }
-  if (!OnDownloadButton(KControls::MouseX(), KControls::MouseY())) return false;
+  // Asked to end (a signal, not a click): the launcher ends, opening nothing.
+  if (KitStopRequested()) return true;
+  const bool onDownload = OnDownloadButton(KControls::MouseX(), KControls::MouseY());
+  // The probe window goes next: the press is let go while the window is
+  // still there to receive the release. Let go later, it would reach no
+  // window of ours, and SDL would keep the button down and swallow the next
+  // press, the first one on the launcher window.
+  WaitMouseRelease();
+  if (!onDownload) return false;
   // The bundled score server also serves the driver page.
   EnsureLocalScoreServer(DriverPageHost);
   KFiles::Open(DriverPageAddress().c_str(), true);

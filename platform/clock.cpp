@@ -21,6 +21,8 @@ void KClock::Wait(uint32_t ms, bool pump) {
   const Uint32 start = SDL_GetTicks();
   for (;;) {
     kit::ProcessPendingEvents();
+    // A program asked to end does not wait out its pauses.
+    if (KitStopRequested()) return;
     const Uint32 elapsed = SDL_GetTicks() - start;
     if (elapsed >= ms) return;
     SDL_Delay(std::min<Uint32>(ms - elapsed, kPumpIntervalMs));

@@ -1,5 +1,9 @@
 #include <SDL.h>
 
+#include <optional>
+
+#include "platform/game_controllers.h"
+#include "platform/input_latch.h"
 #include "platform/key_map.h"
 #include "platform/kit_internal.h"
 
@@ -8,9 +12,104 @@ namespace {
 // How long the waits sleep between looks at the keyboard.
 constexpr Uint32 kKeyPollMs = 5;
 
+// The left button as the kit keeps it, from the events of its current window
+// only:
+// - held: a press on the current window not yet followed by its release. A
+//   window starts with the button up, so a release made while no window of
+//   ours existed (the launcher's probe window goes on the press that leaves
+//   the driver page) cannot leave it held for good. Neither SDL's own state
+//   (which keeps such a button down) nor the system's global state (which
+//   X caches between pointer motions, so it lags behind a click made
+//   without moving) is read.
+// - the presses not yet looked at, and where the press the last look took
+//   was made: until the next look or the next frame shown, the pointer reads
+//   as there, so a click acts where it was made even when the pointer has
+//   moved on by the time a slow frame looks.
+struct LookedInput {
+  bool buttonHeld = false;
+  InputLatches latches;
+  std::optional<PressPoint> pressLookedAt;
+};
+
+LookedInput& Input() {
+  static LookedInput input;
+  return input;
+}
+
+InputLatches& Latches() { return Input().latches; }
+
+// Whether a mouse event belongs to the current window: a late press of a
+// window already destroyed is no press on the next one.
+bool OnCurrentWindow(Uint32 windowId) {
+  const KDisplay::Impl* display = kit::CurrentDisplayImpl();
+  return display && display->window && SDL_GetWindowID(display->window) == windowId;
+}
+
+bool MouseHeldNow() { return Input().buttonHeld; }
+
+// The key id held at this moment: one of its keys (SDL's keyboard state,
+// which SDL clears when the window loses the keyboard) or a gamepad.
+bool KeyHeldNow(int keyId) {
+  const KeysOfId keys = KeysForKeyId(keyId);
+  int keyCount = 0;
+  const Uint8* state = SDL_GetKeyboardState(&keyCount);
+  for (const SDL_Scancode scancode : keys.scancodes) {
+    if (scancode != SDL_SCANCODE_UNKNOWN && state && scancode < keyCount && state[scancode]) return true;
+  }
+  return kit::ControllerHolds(keyId);
+}
+
+void NoteKeyboardPress(SDL_Scancode scancode) {
+  for (int keyId = 0; keyId <= KeyId::Last; ++keyId) {
+    if (KeysForKeyId(keyId).Has(scancode)) Latches().NoteKeyPress(keyId);
+  }
+}
+
 }  // namespace
 
+namespace kit {
+
+void NoteInputEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && OnCurrentWindow(event.button.windowID)) {
+        PressPoint at;
+        WindowPointInLogicalPixels(event.button.x, event.button.y, at.x, at.y);
+        Latches().NoteMousePress(at);
+        Input().buttonHeld = true;
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && OnCurrentWindow(event.button.windowID))
+        Input().buttonHeld = false;
+      break;
+    case SDL_KEYDOWN:
+      // The keyboard's own repeats are no new presses.
+      if (!event.key.repeat) NoteKeyboardPress(event.key.keysym.scancode);
+      break;
+    default:
+      HandleControllerEvent(event);
+      break;
+  }
+}
+
+void NoteKeyPress(int keyId) { Latches().NoteKeyPress(keyId); }
+
+void NoteFrameShown() {
+  Latches().NoteFrameShown();
+  Input().pressLookedAt.reset();
+}
+
+void ForgetPresses() {
+  Latches().ForgetPresses();
+  Input().pressLookedAt.reset();
+  Input().buttonHeld = false;
+}
+
+}  // namespace kit
+
 int KControls::MouseX() {
+  if (Input().pressLookedAt) return Input().pressLookedAt->x;
   int x = 0;
   int y = 0;
   kit::PointerInLogicalPixels(x, y);
@@ -18,37 +117,33 @@ int KControls::MouseX() {
 }
 
 int KControls::MouseY() {
+  if (Input().pressLookedAt) return Input().pressLookedAt->y;
   int x = 0;
   int y = 0;
   kit::PointerInLogicalPixels(x, y);
   return y;
 }
 
-// SDL keeps the button's state from the window's events, so a release that
-// happened while no window of ours existed (the launcher closes its probe
-// window on the press that leaves the driver page) would leave the button
-// "held" for good, and the next hot spot under the pointer would act. The
-// button counts as held only while the system also reports it down.
 bool KControls::MouseDown() {
-  const bool seenByWindow = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
-  return seenByWindow && (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+  const MouseLook look = Latches().LookAtMouse(MouseHeldNow());
+  Input().pressLookedAt = look.press;
+  return look.down;
 }
 
-bool KControls::KeyDown(int keyId) {
-  const SDL_Scancode scancode = ScancodeForKeyId(keyId);
-  if (scancode == SDL_SCANCODE_UNKNOWN) return false;
-  int keyCount = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&keyCount);
-  return keys && scancode < keyCount && keys[scancode] != 0;
-}
+bool KControls::MouseStillDown() { return MouseHeldNow(); }
+
+bool KControls::KeyDown(int keyId) { return Latches().LookAtKey(keyId, KeyHeldNow(keyId)); }
+
+bool KControls::KeyPressed(int keyId) { return Latches().LookAtKey(keyId, false); }
 
 void KControls::WaitKeyReleased(int keyId) {
   // SDL learns of the release only from the window's events, so they are
   // processed while waiting; a closed window ends the wait too.
   const KDisplay* display = KDisplay::Current();
-  while (KeyDown(keyId) && !(display && display->IsClosed())) {
+  auto waiting = [&] { return KeyHeldNow(keyId) && !KitStopRequested() && !(display && display->IsClosed()); };
+  while (waiting()) {
     kit::ProcessPendingEvents();
-    if (KeyDown(keyId)) SDL_Delay(kKeyPollMs);
+    if (waiting()) SDL_Delay(kKeyPollMs);
   }
 }
 

@@ -99,6 +99,7 @@ KDisplay::Impl* CurrentDisplayImpl() { return currentImpl; }
 bool ProcessOnePendingEvent() {
   SDL_Event event;
   if (!SDL_PollEvent(&event)) return false;
+  NoteInputEvent(event);
   HandleEvent(event);
   return true;
 }
@@ -127,9 +128,12 @@ void PaceFrame(KDisplay::Impl& impl) {
 }
 
 void WaitWhileInBackground(KDisplay::Impl& impl) {
-  while (!impl.closed && IsInBackground(impl)) {
+  while (!impl.closed && !KitStopRequested() && IsInBackground(impl)) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) HandleEvent(event);
+    if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) {
+      kit::NoteInputEvent(event);
+      HandleEvent(event);
+    }
   }
 }
 
@@ -158,7 +162,10 @@ void DestroyWindow(KDisplay::Impl& impl) {
     impl.presenter.Stop();
     SDL_GL_DeleteContext(impl.context);
   }
-  if (impl.window) SDL_DestroyWindow(impl.window);
+  if (impl.window) {
+    SDL_DestroyWindow(impl.window);
+    kit::ForgetPresses();
+  }
   impl.window = nullptr;
   impl.context = nullptr;
 }
@@ -219,6 +226,7 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
 
   currentDisplay = this;
   currentImpl = impl_;
+  kit::ForgetPresses();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -238,11 +246,15 @@ void KDisplay::Flip(bool waitWhileInactive) {
   const kit::DrawList& before = impl_->frames.Show(impl_->width, impl_->height);
   impl_->presenter.Show(before, impl_->frames.Shown());
   PaceFrame(*impl_);
+  // The presses that came while this frame was made are dated by it.
   kit::ProcessPendingEvents();
+  kit::NoteFrameShown();
   if (waitWhileInactive) WaitWhileInBackground(*impl_);
 }
 
-bool KDisplay::IsClosed() const { return impl_->closed; }
+// A request to end (a signal) closes every display: each loop that ends on a
+// closed window ends on it too.
+bool KDisplay::IsClosed() const { return impl_->closed || KitStopRequested(); }
 
 void KDisplay::Quit() {
   // SDL needs no quit message of its own: the flag is what the loops test.
@@ -277,6 +289,10 @@ void PointerInLogicalPixels(int& x, int& y) {
   int windowX = 0;
   int windowY = 0;
   SDL_GetMouseState(&windowX, &windowY);
+  WindowPointInLogicalPixels(windowX, windowY, x, y);
+}
+
+void WindowPointInLogicalPixels(int windowX, int windowY, int& x, int& y) {
   if (!currentImpl || !currentImpl->window) {
     x = windowX;
     y = windowY;

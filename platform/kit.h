@@ -13,14 +13,31 @@
 #include <string>
 #include <vector>
 
-// Key ids of the kit.
+// Key ids of the kit. A gamepad stands in for some keys: its D-pad and left
+// stick are the arrow keys and its A button is Enter; its B, shoulder and
+// Start buttons have ids of their own.
 namespace KeyId {
 inline constexpr int Space = 4;
-inline constexpr int Enter = 7;
+inline constexpr int Enter = 7;  // the main Return key and the keypad's Enter
 inline constexpr int Backspace = 22;
 inline constexpr int Escape = 24;
 inline constexpr int LetterA = 25;  // A..Z are 25..50
 inline constexpr int LetterZ = 50;
+inline constexpr int E = LetterA + 4;
+inline constexpr int Q = LetterA + 16;
+inline constexpr int Up = 51;
+inline constexpr int Down = 52;
+inline constexpr int Left = 53;
+inline constexpr int Right = 54;
+inline constexpr int Tab = 55;
+inline constexpr int Shift = 56;  // either Shift key
+inline constexpr int PageUp = 57;
+inline constexpr int PageDown = 58;
+inline constexpr int PadBack = 59;  // the gamepad's B button
+inline constexpr int PadLeftShoulder = 60;
+inline constexpr int PadRightShoulder = 61;
+inline constexpr int PadStart = 62;
+inline constexpr int Last = PadStart;  // ids run from 0 to Last
 }  // namespace KeyId
 
 // Kit start-up: remembers the executable's directory (KFiles::ExePath) and
@@ -28,6 +45,11 @@ inline constexpr int LetterZ = 50;
 void KitStartUp();
 // Kit shut-down: stops audio and the libraries. Call once, last thing.
 void KitShutDown();
+// True once the system has asked the program to end (SIGTERM, or SIGINT from
+// Ctrl+C), from KitStartUp on. From then on the display reports closed,
+// waits that process window events return early, and no HTTP request is
+// made or finished, so every loop of the programs comes to its end.
+bool KitStopRequested();
 
 class KDisplay {
  public:
@@ -115,14 +137,35 @@ class KGraphic {
   Impl* impl_;
 };
 
+// The screens look at the mouse button and the keys once a frame. So that no
+// press is lost between two looks (a tap, a click sent as press and release
+// together, a frame made slow by a busy machine), a look reports the button
+// or key held when it is held now or when a press arrived since the last
+// look, even one already let go; the release then shows at the next look.
+// Each look takes one press: two clicks between two looks are seen by two
+// looks. Presses lapse once a whole frame after their own has been shown
+// without a look taking one: presses made while a screen was not looking do
+// not pile up.
 class KControls {
  public:
-  // Pointer in logical window pixels (y downwards); left button held now.
+  // Pointer in logical window pixels (y downwards). After a look that took a
+  // press, where that press was made, until the next look or frame shown.
   static int MouseX();
   static int MouseY();
+  // A look at the left button: held now or pressed since the last look.
   static bool MouseDown();
+  // The left button held at this moment, without looking: a press since the
+  // last look neither counts nor is used up. For waits for the release.
+  static bool MouseStillDown();
+  // A look at a key (kit key id): held now or pressed since the last look.
   static bool KeyDown(int keyId);
-  // Waits until the key is up (pumping events and sleeping meanwhile).
+  // A look at a key that counts presses only: true when a press arrived
+  // since the last look (which it takes), not for a key merely held. One
+  // press is one step for the keys that move a focus or a row.
+  static bool KeyPressed(int keyId);
+  // Waits until the key is up at this moment (pumping events and sleeping
+  // meanwhile); presses made during the wait stay for the next look. Also
+  // ends when the window closes.
   static void WaitKeyReleased(int keyId);
   // Hides the system cursor for good.
   static void HidePointer();
@@ -199,9 +242,11 @@ class KWeb {
   KWeb& operator=(const KWeb&) = delete;
 
   // Blocking HTTP GET. Null when the request cannot be made or fails (no
-  // connection, refused, timed out after about ten seconds in all); otherwise
-  // the reply body as text (possibly empty, cut at 64 KiB), whatever the
-  // HTTP status. The text is owned by this object.
+  // connection, refused, timed out after about ten seconds in all, or the
+  // program asked to end: then no request is made, and one under way is
+  // given up within about a second); otherwise the reply body as text
+  // (possibly empty, cut at 64 KiB), whatever the HTTP status. The text is
+  // owned by this object.
   const char* Fetch(const char* url, bool direct);
 
  private:

@@ -30,6 +30,17 @@ KitState& State();
 bool ProcessOnePendingEvent();
 void ProcessPendingEvents();
 
+// The input side of the event pump (controls.cpp): notes the presses of the
+// mouse button, the keys and the gamepads so that a look finds them.
+void NoteInputEvent(const SDL_Event& event);
+// A press of a key id, from the keyboard or a gamepad.
+void NoteKeyPress(int keyId);
+// A frame was shown: presses that waited through the next frame lapse.
+void NoteFrameShown();
+// A window of ours was made or destroyed: presses made on the old one are
+// forgotten, and the button is up.
+void ForgetPresses();
+
 }  // namespace kit
 
 // The display's innards, shared with the pictures (which record their draws
@@ -72,5 +83,7 @@ KDisplay::Impl* CurrentDisplayImpl();
 
 // The window's logical point under the pointer.
 void PointerInLogicalPixels(int& x, int& y);
+// The same for a point of the window (an event's position).
+void WindowPointInLogicalPixels(int windowX, int windowY, int& x, int& y);
 
 }  // namespace kit

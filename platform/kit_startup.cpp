@@ -3,7 +3,9 @@
 #include "platform/audio_mixer.h"
 #include "platform/curl_library.h"
 #include "platform/exe_path.h"
+#include "platform/game_controllers.h"
 #include "platform/kit_internal.h"
+#include "platform/stop_signals.h"
 #include "platform/window_identity.h"
 
 namespace kit {
@@ -39,6 +41,12 @@ void KitStartUp() {
   state.started = true;
   state.executableDirectory = ExecutableDirectory();
 
+  // SDL would turn SIGTERM and SIGINT into a quit event, which the programs
+  // cannot tell from a closed window (the launcher's driver page takes that
+  // for a click): the kit catches them itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  kit::CatchStopSignals();
+
   // Each part may be missing on its own: without a display the window cannot
   // be made (Create says so), without a sound device the game runs silent.
   kit::NameWindowClass();
@@ -49,6 +57,9 @@ void KitStartUp() {
   // OpenGL stays loaded for the whole run, not just while a window is open,
   // so a window closed and opened again finds the same driver.
   if (state.videoUp && !state.openGlLoaded && SDL_GL_LoadLibrary(nullptr) == 0) state.openGlLoaded = true;
+  // Gamepads present now are announced as plugged in by the first events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "No gamepads: %s\n", SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     state.mixer = AudioMixer::Open();
   } else {
@@ -63,6 +74,8 @@ void KitShutDown() {
   delete state.mixer;
   state.mixer = nullptr;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  kit::CloseControllers();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   kit::StopCurl();
   // The windows are gone by now (each KDisplay closes its own). The display
   // connection itself is left for the end of the process: closing it unloads

@@ -29,6 +29,12 @@ size_t KeepReply(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// Called by curl while a request runs (at least about once a second): a
+// program asked to end stops waiting for its answer.
+int StopWhenAskedToEnd(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return KitStopRequested() ? 1 : 0;
+}
+
 }  // namespace
 
 KWeb::KWeb() = default;
@@ -37,7 +43,7 @@ KWeb::~KWeb() = default;
 const char* KWeb::Fetch(const char* url, bool direct) {
   body_.clear();
   hasBody_ = false;
-  if (!url) return nullptr;
+  if (!url || KitStopRequested()) return nullptr;
   // Without libcurl no request can be made, as on a computer that is offline.
   const kit::CurlCalls* calls = kit::Curl();
   if (!calls) return nullptr;
@@ -58,6 +64,8 @@ const char* KWeb::Fetch(const char* url, bool direct) {
   calls->easySetopt(handle, CURLOPT_USERAGENT, "Rotarix/1.0");
   calls->easySetopt(handle, CURLOPT_WRITEFUNCTION, KeepReply);
   calls->easySetopt(handle, CURLOPT_WRITEDATA, &reply);
+  calls->easySetopt(handle, CURLOPT_XFERINFOFUNCTION, StopWhenAskedToEnd);
+  calls->easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
   // Without direct the system's proxy settings (curl's defaults) apply.
   if (direct) calls->easySetopt(handle, CURLOPT_NOPROXY, "*");
 

@@ -19,11 +19,11 @@ void MakeFont(BitmapFont& font, const char* file, GlyphTable table) {
   std::construct_at(&font, KFiles::ExePath(file).c_str(), table);
 }
 
-// After HandleInput, so the shape matches this frame's hover; at the pointer
-// position as it is now.
+// After HandleInput, so the shape matches this frame's hover (not a focus the
+// keys moved elsewhere); at the pointer position as it is now.
 void DrawPointerOfThisFrame(const GameState& game) {
   DrawPointer(game.pointer, static_cast<float>(KControls::MouseX()), static_cast<float>(KControls::MouseY()),
-              game.buttons.HoverIndex > 0);
+              game.buttons.HoverIndex > 0 && !game.buttons.keysLead);
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ bool StartUpGame() {
 
 bool RunOneFrame() {
   GameState& game = Game();
-  if (KControls::KeyDown(KeyId::Escape) || game.QuitRequested) return false;
+  if (KControls::KeyDown(KeyId::Escape) || game.QuitRequested || KitStopRequested()) return false;
   game.display->SetView(0, 0, 0, 1.0f, true);
-  DrawScreen(game, ReadFrameInput());
+  DrawScreen(game, ReadPointerAndClock());
   HandleInput(game);
   DrawPointerOfThisFrame(game);
   game.display->Flip(true);
@@ -79,7 +79,8 @@ void ShutDownGame() {
     game.display->Quit();
     game.display.reset();
   }
-  if (game.OpenScoresPageOnExit) {
+  // A game asked to end by the system (a signal) opens no browser.
+  if (game.OpenScoresPageOnExit && !KitStopRequested()) {
     // The page is read after the game has ended: a server started here
     // outlives the game.
     EnsureLocalScoreServer(ScoreServiceHost);

@@ -29,6 +29,14 @@ struct MenuAnimation {
   uint32_t BannerTimer = 0;
 };
 
+// The playing screen's keyboard (and gamepad) focus: the row that Left and
+// Right slide, shown by its arrows once Up or Down chose it, and the side
+// panel's bar that Tab reached (0 effects, 1 music, 2 speed; -1 for none).
+struct KeyboardPlay {
+  int16_t row = 4;
+  int16_t bar = -1;
+};
+
 struct GameState {
   // Kit objects made at start-up.
   std::unique_ptr<KDisplay> display;
@@ -65,4 +73,5 @@ struct GameState {
   uint32_t lastClockTick = 0;
   TutorialState tutorial;
   HelpPointer helpPointer;
+  KeyboardPlay keyboard;
 };

@@ -128,7 +128,9 @@ void MainMenuFrame(GameState& game, const FrameInput& frame) {
   DrawHoverHighlight(game.buttons, game.images);
 }
 
-ScreenChange HandleMainMenuInput(GameState& game, const FrameInput& input) {
+ScreenChange HandleMainMenuInput(GameState& game, const FrameInput& frame) {
+  FrameInput input = frame;
+  if (TakeMenuKeys(game.buttons, input, StartGame, Quit)) PlayCue(game.effects, Cue::ButtonHovered);
   const int button = game.buttons.HoverIndex;
   if (!input.pressed || button <= 0) return ScreenChange::None;
   PlayCue(game.effects, Cue::ButtonPressed);

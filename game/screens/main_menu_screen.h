@@ -10,7 +10,9 @@
 void EnterMainMenu(GameState& game, uint32_t now);
 // One frame of the menu: the credit moves on every five seconds.
 void MainMenuFrame(GameState& game, const FrameInput& frame);
-// A press on a button: the next difficulty here, or a change of screen.
+// A press on a button: the next difficulty here, or a change of screen. The
+// arrow keys and Tab / Shift+Tab move the focus among the buttons, Enter or
+// Space presses it.
 ScreenChange HandleMainMenuInput(GameState& game, const FrameInput& input);
 
 // The credit line of phases 1 to 3 (studio, author, rights); null for the

@@ -98,7 +98,15 @@ void ModeSelectFrame(GameState& game, const FrameInput& frame) {
   DrawHoverHighlight(game.buttons, game.images);
 }
 
-ScreenChange HandleModeSelectInput(GameState& game, const FrameInput& input) {
+ScreenChange HandleModeSelectInput(GameState& game, const FrameInput& frame) {
+  FrameInput input = frame;
+  bool newHover = TakeMenuKeys(game.buttons, input, TimeAttack, Back);
+  // The gamepad's B is the back button's press.
+  if (input.keys.back) {
+    newHover = FocusEntry(game.buttons, Back) || newHover;
+    PressFocused(game.buttons, input);
+  }
+  if (newHover) PlayCue(game.effects, Cue::ButtonHovered);
   const int button = game.buttons.HoverIndex;
   if (!input.pressed || button <= 0) return ScreenChange::None;
   PlayCue(game.effects, Cue::ButtonPressed);

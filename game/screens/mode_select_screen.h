@@ -11,5 +11,6 @@ void EnterModeSelect(GameState& game);
 // the stamp the main menu set) and step at most once per frame.
 void ModeSelectFrame(GameState& game, const FrameInput& frame);
 // A press on a mode chooses it (from the first puzzle level); the strip goes
-// back to the main menu.
+// back to the main menu. The keys move and press a focus as in the main
+// menu; the gamepad's B presses the strip.
 ScreenChange HandleModeSelectInput(GameState& game, const FrameInput& input);

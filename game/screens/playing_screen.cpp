@@ -13,6 +13,7 @@
 #include "game/screens/board_transform.h"
 #include "game/screens/end_of_game_box.h"
 #include "game/screens/playing_drawing.h"
+#include "game/screens/playing_keys.h"
 #include "game/screens/puzzle_complete_screen.h"
 #include "game/screens/puzzle_level_file.h"
 #include "game/ui/help_lines.h"
@@ -98,8 +99,10 @@ void HoldHoverWhileTutorialRuns(GameState& game) {
   if (game.tutorial.running) game.buttons.HoverIndex = 0;
 }
 
+// While the keys lead, the help lines follow the focus instead.
 void TakePointerForHelp(GameState& game, const FrameInput& frame) {
-  if (!game.tutorial.running) game.helpPointer = {frame.x, frame.y};
+  if (game.tutorial.running) return;
+  game.helpPointer = game.buttons.keysLead ? KeyFocusHelpPoint(game.keyboard) : HelpPointer{frame.x, frame.y};
 }
 
 std::optional<SlideDirection> SlideOfButton(int hotSpot, int& row) {
@@ -118,6 +121,7 @@ std::optional<SlideDirection> SlideOfButton(int hotSpot, int& row) {
 
 void EnterPlaying(GameState& game) {
   RequestRestart(game.session);
+  game.keyboard.bar = -1;
   StartMusic(game.music, MusicSlot::Playing, "snd\\theme.ogg");
   ApplyVolumes(game.options);
   ReferToMenuFontPicture(game.images, game.MenuFont.Image());
@@ -158,6 +162,7 @@ void PlayFrameBoard(GameState& game, const FrameInput& frame) {
   HoldHoverWhileTutorialRuns(game);
   SidePanel::DrawCounterStrip(game.MenuFont, game.session);
   SidePanel::DrawOptionsBlock(game.MenuFont, game.PanelFont, game.options, game.session.speed);
+  DrawBarFocus(game.buttons, game.keyboard);
   DrawButtonHelp(game.PanelFont, game.buttons.HoverIndex, game.session.mode);
   TakePointerForHelp(game, frame);
   DrawAreaHelp(game.PanelFont, game.helpPointer, game.session.mode);
@@ -166,7 +171,9 @@ void PlayFrameBoard(GameState& game, const FrameInput& frame) {
   DrawModeHelp(game.PanelFont, game.buttons.HoverIndex, game.helpPointer, game.session.mode);
 }
 
-ScreenChange HandlePlayingInput(GameState& game, const FrameInput& input) {
+ScreenChange HandlePlayingInput(GameState& game, const FrameInput& frame) {
+  FrameInput input = frame;
+  if (TakePlayingKeys(game, input)) PlayCue(game.effects, Cue::ButtonHovered);
   const int button = game.buttons.HoverIndex;
   if (SidePanel::HandleInput(input, button, game.anim, game.options, game.session, game.tutorial, game.effects))
     return ScreenChange::LeaveGame;

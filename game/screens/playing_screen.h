@@ -15,8 +15,9 @@ void EnterPlaying(GameState& game);
 // can block while the end-of-game box or the "WELL DONE" screen runs.
 void PlayFrameBoard(GameState& game, const FrameInput& frame);
 
-// The frame, input phase, after the hover scan: the side panel's bars and
-// buttons, then a press on a slide or spin button. Quit to menu asks for the
+// The frame, input phase, after the hover scan: the keys made into presses
+// (see playing_keys.h), the side panel's bars and buttons, then a press on a
+// slide or spin button. Quit to menu asks for the
 // change of screen and ends the frame's input.
 ScreenChange HandlePlayingInput(GameState& game, const FrameInput& input);
 

@@ -25,14 +25,15 @@ void DrawLogoFrame(GameState& game, float alpha) {
 void EnterSplash(GameState& game) { LoadSlotImage(game.images, Layout::Slot::Logo, "gfx\\logo.jpg"); }
 
 ScreenChange RunSplash(GameState& game) {
-  // Fade in on white, hold a second, fade out, in single precision.
+  // Fade in on white, hold a second, fade out, in single precision. A
+  // program asked to end (a signal) cuts it short.
   float alpha = 0.0f;
-  while (alpha <= 1.0f) {
+  while (alpha <= 1.0f && !KitStopRequested()) {
     DrawLogoFrame(game, alpha);
     alpha = alpha + FadeStep;
   }
   KClock::Wait(LogoHold, true);
-  while (alpha > 0.0f) {
+  while (alpha > 0.0f && !KitStopRequested()) {
     DrawLogoFrame(game, alpha);
     alpha = alpha - FadeStep;
   }

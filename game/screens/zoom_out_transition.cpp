@@ -9,8 +9,9 @@ void ZoomOutTransition(KDisplay* display, const SoundEffects& effects, bool leav
   lastFrame->GrabScreen();
   if (leavingGame) PlayCue(effects, Cue::LeavingGame);
   // The last frame shrinks towards the centre and fades out together: 41
-  // frames from zoom 1.0 down to just above 0, in single precision.
-  for (float z = 1.0f; z > 0.0f; z = z - 0.025f) {
+  // frames from zoom 1.0 down to just above 0, in single precision; cut
+  // short when the program is asked to end (a signal).
+  for (float z = 1.0f; z > 0.0f && !KitStopRequested(); z = z - 0.025f) {
     KClock::Wait(15, true);
     if (display) display->SetView(0, 0, 0, z, true);
     lastFrame->DrawRegionFx(0, 0, Layout::ScreenWidth, Layout::ScreenHeight, 0, 0, 0, 1.0f, z);

@@ -234,6 +234,56 @@ TEST_F(AppTest, OnlyTheScoresChoiceOpensThePageAfterTheWindowHasGone) {
   }
 }
 
+// SIGTERM or SIGINT (the fake's stop signal) ends the game within the
+// frame it comes in: the opening logo and the zoom-out are cut short, a
+// frame that has not begun does not run, and nothing is opened.
+TEST_F(AppTest, ASignalEndsTheGameWithinItsFrameAndOpensNothing) {
+  enum class Where { Logo, StartPressZoomOut, QuitAndViewZoomOut, BetweenFrames };
+  struct Case {
+    const char* name;
+    Where where;
+    int mostFlips;  // the logo alone shows 84 frames, a zoom-out 41
+  };
+  const Case cases[] = {{"logo", Where::Logo, 4},
+                        {"zoom-out of START A NEW GAME", Where::StartPressZoomOut, 5},
+                        {"zoom-out of the scores choice", Where::QuitAndViewZoomOut, 5},
+                        {"between frames", Where::BetweenFrames, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeKit::Reset();
+    FakeKit::SetInstallDir(GameStubInstallDir());
+    FakeKit::SetAnswering("127.0.0.1:8480", true);
+    ResetGameState();
+    FakeKit::InputState signal;
+    signal.stopSignal = true;
+    int flipsBefore = 0;
+    if (c.where == Where::Logo) {
+      ASSERT_TRUE(StartUpGame());
+      FakeKit::QueueInputs({FakeKit::InputState{}, FakeKit::InputState{}, signal});
+    } else {
+      StartOnMainMenu();
+      flipsBefore = FakeKit::GetLog().flips;
+      if (c.where == Where::BetweenFrames) {
+        FakeKit::RaiseStopSignal();
+      } else {
+        const bool scores = c.where == Where::QuitAndViewZoomOut;
+        const FakeKit::InputState press{Point::MainStartX, scores ? Point::MainScoresY : Point::MainStartY,
+                                        true};
+        FakeKit::SetInput(press);
+        signal.mouseX = press.mouseX;
+        signal.mouseY = press.mouseY;
+        FakeKit::QueueInputs({press, press, signal});
+      }
+    }
+    EXPECT_FALSE(RunOneFrame());
+    EXPECT_LE(FakeKit::GetLog().flips - flipsBefore, c.mostFlips);
+    ShutDownGame();
+    EXPECT_TRUE(FakeKit::GetLog().outsideCalls.empty());
+    ExpectEverythingReleased();
+    EXPECT_EQ(FakeKit::GetLog().shutDowns, 1);
+  }
+}
+
 TEST_F(AppTest, QuitTheGameEndsTheLoopAtTheStartOfTheNextFrame) {
   StartOnMainMenu();
   EXPECT_TRUE(Frame(Point::MainQuitX, Point::MainQuitY, true));

@@ -156,6 +156,52 @@ TEST_F(AppTest, EachDifficultyPressIsOneStepWithoutZoomOut) {
   EXPECT_EQ(GrabDraws(), 0);
 }
 
+// A click whose press and release both came between two frames (a tap, a
+// remote desktop, a frame made slow by a busy machine) is a press in the
+// next frame, exactly once; a wait for its release ends at once.
+TEST_F(AppTest, AClickThatCameAndWentBetweenTwoFramesIsOnePress) {
+  StartOnMainMenu();
+  auto tap = [](int x, int y) {
+    FakeKit::InputState tapped{x, y};
+    tapped.mouseTapped = true;
+    FakeKit::SetInput(tapped);
+  };
+  tap(Point::MainDifficultyX, Point::MainDifficultyY);
+  const int pumps = FakeKit::GetLog().pumps;
+  ASSERT_TRUE(RunOneFrame());
+  EXPECT_EQ(Game().session.difficulty, Difficulty::Average);
+  EXPECT_EQ(FakeKit::GetLog().pumps, pumps + 1);
+  ASSERT_TRUE(Frame(Point::MainDifficultyX, Point::MainDifficultyY));
+  EXPECT_EQ(Game().session.difficulty, Difficulty::Average);
+
+  // The pointer has moved on before the frame looks: the click acts where
+  // it was made.
+  tap(Point::MainStartX, Point::MainStartY);
+  FakeKit::SetMouse(Point::NowhereX, Point::NowhereY, false);
+  ASSERT_TRUE(RunOneFrame());
+  ASSERT_EQ(Game().screen, ScreenState::ModeSelect);
+  tap(400, 80);
+  ASSERT_TRUE(RunOneFrame());
+  EXPECT_EQ(Game().screen, ScreenState::Playing);
+  EXPECT_EQ(Game().session.mode, GameMode::TimeAttack);
+}
+
+// A click made while a change of screen runs is not kept for the new screen.
+TEST_F(AppTest, AClickDuringTheZoomOutLapses) {
+  StartOnMainMenu();
+  Enter(ScreenState::ModeSelect);
+  const FakeKit::InputState press{Point::ModeBackX, Point::ModeBackY, true};
+  FakeKit::InputState tapped{Point::MainStartX, Point::MainStartY};
+  tapped.mouseTapped = true;
+  FakeKit::SetInput(press);
+  FakeKit::QueueInputs({FakeKit::InputState{Point::ModeBackX, Point::ModeBackY}, tapped,
+                        FakeKit::InputState{Point::MainStartX, Point::MainStartY}});
+  ASSERT_TRUE(RunOneFrame());
+  ASSERT_EQ(Game().screen, ScreenState::MainMenu);
+  ASSERT_TRUE(RunOneFrame());
+  EXPECT_EQ(Game().screen, ScreenState::MainMenu);
+}
+
 TEST_F(AppTest, QuitAndViewClicksTwiceAroundTheZoomOutAndClosesTheWindow) {
   StartOnMainMenu();
   const int flips = FakeKit::GetLog().flips;

@@ -188,6 +188,62 @@ TEST_F(FakeKitTest, FlipKeepsFramesMovesTheClockAndTakesOneScriptedInput) {
   EXPECT_TRUE(FakeKit::LastFrame().empty());
 }
 
+// As in the real kit: each look takes one press made since the last look,
+// even when the button or key is already up again, with the pointer where
+// the press was made until the next look or frame; presses that no look
+// took lapse with the frame after their own; a wait for the release looks at
+// the button as it is now.
+TEST_F(FakeKitTest, LooksSeeEveryPressSinceTheLastLookOnce) {
+  KDisplay display;
+  FakeKit::InputState tap{5, 6};
+  tap.mouseTapped = true;
+  tap.keysTapped = {KeyId::Tab};
+  FakeKit::QueueInputs({tap, {7, 8, true, {KeyId::Up}}, {9, 10}});
+  for (int i = 0; i < 3; ++i) display.PumpMessages();
+  EXPECT_FALSE(KControls::MouseStillDown());
+  EXPECT_EQ(KControls::MouseX(), 9);
+  EXPECT_TRUE(KControls::MouseDown());
+  EXPECT_EQ(KControls::MouseX(), 5);
+  EXPECT_EQ(KControls::MouseY(), 6);
+  EXPECT_TRUE(KControls::MouseDown());
+  EXPECT_EQ(KControls::MouseX(), 7);
+  EXPECT_FALSE(KControls::MouseDown());
+  EXPECT_EQ(KControls::MouseX(), 9);
+  EXPECT_TRUE(KControls::KeyDown(KeyId::Tab));
+  EXPECT_TRUE(KControls::KeyDown(KeyId::Up));
+  EXPECT_FALSE(KControls::KeyDown(KeyId::Tab));
+  EXPECT_FALSE(KControls::KeyDown(KeyId::Up));
+
+  FakeKit::QueueInputs({tap, {}});
+  display.Flip(false);
+  display.Flip(false);
+  EXPECT_FALSE(KControls::MouseDown());
+  EXPECT_FALSE(KControls::KeyDown(KeyId::Tab));
+}
+
+TEST_F(FakeKitTest, AStopSignalClosesDisplaysEndsPumpingWaitsAndRefusesRequests) {
+  KDisplay display;
+  FakeKit::SetDefaultFetchReply("yes");
+  FakeKit::SetKey(KeyId::Enter, true);
+  FakeKit::InputState signal{0, 0, false, {KeyId::Enter}};
+  signal.stopSignal = true;
+  FakeKit::QueueInput(signal);
+  EXPECT_FALSE(KitStopRequested());
+  KControls::WaitKeyReleased(KeyId::Enter);  // the key stays held
+  EXPECT_TRUE(KitStopRequested());
+  EXPECT_TRUE(display.IsClosed());
+  const uint32_t now = FakeKit::Now();
+  KClock::Wait(1000, true);
+  EXPECT_EQ(FakeKit::Now(), now);
+  KClock::Wait(150, false);  // a plain pause still passes
+  EXPECT_EQ(FakeKit::Now(), now + 150);
+  KWeb web;
+  EXPECT_EQ(web.Fetch("http://127.0.0.1/", false), nullptr);
+  EXPECT_TRUE(FakeKit::GetLog().fetchedUrls.empty());
+  FakeKit::Reset();
+  EXPECT_FALSE(KitStopRequested());
+}
+
 TEST_F(FakeKitTest, KeepsTheLastFramesInBoundedMemory) {
   KDisplay display;
   const auto& frames = FakeKit::GetLog().frames;

@@ -130,6 +130,13 @@ TEST_F(LocalScoreServerTest, AStartedServerThatNeverAnswersIsWaitedForAboutTwoSe
   EXPECT_LE(waited, 2100u);
 }
 
+// A program asked to end (SIGTERM, SIGINT) starts no server.
+TEST_F(LocalScoreServerTest, AProgramAskedToEndStartsNothing) {
+  FakeKit::RaiseStopSignal();
+  EnsureLocalScoreServer("127.0.0.1:8480");
+  EXPECT_TRUE(Log().outsideCalls.empty());
+}
+
 TEST_F(LocalScoreServerTest, NoStartWithoutAFolderForTheDatabase) {
   fs::create_directories(data_);
   std::ofstream(data_ / "rotarix") << "a file where the folder should be";

@@ -33,6 +33,7 @@ TEST_P(WaitMouseReleaseCases, PumpsUntilTheButtonIsUp) {
   FakeKit::QueueInput(Held(false));
   FakeKit::QueueInput(Held(true));  // a later press must not be waited out
 
+  KControls::MouseDown();  // the frame's look that found the press
   WaitMouseRelease();
 
   EXPECT_EQ(FakeKit::GetLog().pumps, GetParam().expectedPumps);

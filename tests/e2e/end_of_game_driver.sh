@@ -54,28 +54,86 @@ int main() {
   return 0;
 }
 CPP
-  local commands compile link
+  build_game_driver end_of_game_driver "$E2E_TMP/end_of_game_driver.cpp"
+}
+
+# build_game_driver <name> <source>: builds $GAME_INSTALL/<name> from the
+# source, a main of its own, with the game's compile and link commands.
+build_game_driver() {
+  local name=$1 source=$2 commands compile link
   commands=$(ninja -C "$E2E_BUILD" -t commands game) || e2e_fail "no build commands for game"
   compile=$(grep -- ' -c .*/game/main.cpp$' <<<"$commands" | head -n 1)
   link=$(grep -v -- ' -c ' <<<"$commands" | grep -- 'game.dir/main.cpp.o' | tail -n 1)
   [ -n "$compile" ] && [ -n "$link" ] || e2e_fail "cannot find the game's compile and link commands"
   # The same compile and link, with the driver in place of the game's main.
-  compile=$(sed -e "s| -c [^ ]*/game/main.cpp$| -c $E2E_TMP/end_of_game_driver.cpp|" \
-                -e "s| -o [^ ]*main.cpp.o | -o $E2E_TMP/driver.o |" \
+  compile=$(sed -e "s| -c [^ ]*/game/main.cpp$| -c $source|" \
+                -e "s| -o [^ ]*main.cpp.o | -o $E2E_TMP/$name.o |" \
                 -e 's| -MD -MT [^ ]* -MF [^ ]*||' <<<"$compile")
   link=$(sed -e 's|^: && ||' -e 's| && :$||' \
-             -e "s| [^ ]*game.dir/main.cpp.o | $E2E_TMP/driver.o |" \
-             -e "s| -o [^ ]* | -o $GAME_INSTALL/end_of_game_driver |" <<<"$link")
-  (cd "$E2E_BUILD" && eval "$compile" && eval "$link") >"$E2E_TMP/driver_build.log" 2>&1 ||
-    e2e_fail "cannot build the driver: $(tail -n 20 "$E2E_TMP/driver_build.log")"
+             -e "s| [^ ]*game.dir/main.cpp.o | $E2E_TMP/$name.o |" \
+             -e "s| -o [^ ]* | -o $GAME_INSTALL/$name |" <<<"$link")
+  (cd "$E2E_BUILD" && eval "$compile" && eval "$link") >"$E2E_TMP/${name}_build.log" 2>&1 ||
+    e2e_fail "cannot build $name: $(tail -n 20 "$E2E_TMP/${name}_build.log")"
 }
 
-# Starts the driver and waits for its window; sets GAME_PID and GAME_WID.
+# start_driver [name=end_of_game_driver]: starts a driver and waits for its
+# window; sets GAME_PID and GAME_WID.
 start_driver() {
-  e2e_start "$GAME_INSTALL/end_of_game_driver"
+  local name=${1:-end_of_game_driver}
+  e2e_start "$GAME_INSTALL/$name"
   GAME_PID=$E2E_PID
   GAME_WID=$(e2e_wait_window "$GAME_PID" 60) ||
-    e2e_fail "the driver opened no window: $(e2e_output "$GAME_INSTALL/end_of_game_driver")"
+    e2e_fail "$name opened no window: $(e2e_output "$GAME_INSTALL/$name")"
+}
+
+# start_service <answering|silent|huge>: a score service on the build's
+# port (driver_service_address) that logs each request line to
+# $E2E_TMP/service.log: it says "yes" to the question and "ok" to a
+# submission, or takes the connection and never answers, or answers with a
+# megabyte that ends in "yes".
+start_service() {
+  cat >"$E2E_TMP/service.py" <<'PY'
+import socket, sys, threading
+port, mode, log_path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(("127.0.0.1", port))
+server.listen(8)
+held = []
+def serve(conn):
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = conn.recv(4096)
+        if not chunk:
+            break
+        data += chunk
+    line = data.split(b"\r\n", 1)[0].decode("latin-1")
+    with open(log_path, "a") as log:
+        log.write(line + "\n")
+    if mode == "silent":
+        held.append(conn)  # keep it open and never answer
+        return
+    body = b"yes" if "ishighscore.php" in line else b"ok"
+    if mode == "huge":
+        # A reply far beyond any sane answer: its "yes" lies past the cut.
+        body = b"n" * (1 << 20) + b"yes"
+    conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n%s" % (len(body), body))
+    conn.close()
+while True:
+    conn, _ = server.accept()
+    threading.Thread(target=serve, args=(conn,), daemon=True).start()
+PY
+  : >"$E2E_TMP/service.log"
+  python3 "$E2E_TMP/service.py" "$SERVICE_PORT" "$1" "$E2E_TMP/service.log" 2>"$E2E_TMP/service.err" &
+  SERVICE_PID=$!
+  E2E_PIDS+=("$SERVICE_PID")
+  e2e_wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$SERVICE_PORT" 2>/dev/null ||
+    e2e_fail "the score service did not start on port $SERVICE_PORT: $(cat "$E2E_TMP/service.err")"
+}
+
+stop_service() {
+  kill "$SERVICE_PID" 2>/dev/null
+  e2e_wait_gone "$SERVICE_PID" 5 || kill -9 "$SERVICE_PID" 2>/dev/null
 }
 
 # Two points of the box's first middle piece.

@@ -151,7 +151,9 @@ e2e_read_prefs() {
 e2e_start() {
   local program=$1
   shift
-  (cd "$E2E_TMP" && exec env SDL_AUDIODRIVER=dummy \
+  # With the signals' default actions, as from a terminal: a shell starts
+  # background jobs ignoring SIGINT.
+  (cd "$E2E_TMP" && exec env --default-signal=INT SDL_AUDIODRIVER=dummy \
     "$program" "$@" >"$E2E_TMP/$(basename "$program").log" 2>&1) &
   E2E_PID=$!
   E2E_PIDS+=("$E2E_PID")
@@ -251,6 +253,41 @@ e2e_click() {
   sleep "${4:-0.15}"
   timeout 5 xdotool mouseup 1 || return 1
   sleep 0.1
+}
+
+# e2e_tap <wid> <x> <y>: a left click at logical point (x, y) whose press and
+# release are sent together (`xdotool click`), as a touchpad tap or a remote
+# desktop sends them: the program never sees the button down at a look.
+e2e_tap() {
+  e2e_move "$1" "$2" "$3" || return 1
+  timeout 5 xdotool click 1
+}
+
+# e2e_key_tap <wid> <keysym>: a key pressed and released at once, with the
+# window focused.
+e2e_key_tap() {
+  timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || timeout 5 xdotool windowfocus "$1"
+  timeout 5 xdotool key "$2"
+}
+
+# e2e_busy_cores [count=2]: keeps that many cores busy with loops of this
+# shell's own (their PIDs in E2E_BUSY_PIDS), so the programs' frames are
+# slow, as on a busy machine; e2e_idle_cores ends them.
+E2E_BUSY_PIDS=()
+e2e_busy_cores() {
+  local i
+  for (( i = 0; i < ${1:-2}; i++ )); do
+    ( while :; do :; done ) &
+    E2E_BUSY_PIDS+=("$!")
+    E2E_PIDS+=("$!")
+  done
+  e2e_log "busy loops ${E2E_BUSY_PIDS[*]}"
+}
+e2e_idle_cores() {
+  local pid
+  for pid in "${E2E_BUSY_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${E2E_BUSY_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  E2E_BUSY_PIDS=()
 }
 
 # e2e_key <wid> <keysym...>: presses and releases keys (xdotool names:

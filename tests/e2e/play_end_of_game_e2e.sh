@@ -15,7 +15,8 @@
 #      comes up as the notice within the request's bound, and nothing is
 #      submitted;
 #   4. a service whose reply is a megabyte with "yes" at its end: the reply
-#      is cut long before, so the result does not qualify.
+#      is cut long before, so the result does not qualify; the keypad's
+#      Enter closes the notice.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -23,53 +24,6 @@ source "$(dirname "$0")/game_common.sh"
 
 source "$(dirname "$0")/end_of_game_driver.sh"
 driver_service_address
-
-# start_service <answering|silent>: a score service on the build's port that
-# logs each request line to $E2E_TMP/service.log.
-start_service() {
-  cat >"$E2E_TMP/service.py" <<'PY'
-import socket, sys, threading
-port, mode, log_path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-server.bind(("127.0.0.1", port))
-server.listen(8)
-held = []
-def serve(conn):
-    data = b""
-    while b"\r\n\r\n" not in data:
-        chunk = conn.recv(4096)
-        if not chunk:
-            break
-        data += chunk
-    line = data.split(b"\r\n", 1)[0].decode("latin-1")
-    with open(log_path, "a") as log:
-        log.write(line + "\n")
-    if mode == "silent":
-        held.append(conn)  # keep it open and never answer
-        return
-    body = b"yes" if "ishighscore.php" in line else b"ok"
-    if mode == "huge":
-        # A reply far beyond any sane answer: its "yes" lies past the cut.
-        body = b"n" * (1 << 20) + b"yes"
-    conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n%s" % (len(body), body))
-    conn.close()
-while True:
-    conn, _ = server.accept()
-    threading.Thread(target=serve, args=(conn,), daemon=True).start()
-PY
-  : >"$E2E_TMP/service.log"
-  python3 "$E2E_TMP/service.py" "$SERVICE_PORT" "$1" "$E2E_TMP/service.log" 2>"$E2E_TMP/service.err" &
-  SERVICE_PID=$!
-  E2E_PIDS+=("$SERVICE_PID")
-  e2e_wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$SERVICE_PORT" 2>/dev/null ||
-    e2e_fail "the score service did not start on port $SERVICE_PORT: $(cat "$E2E_TMP/service.err")"
-}
-
-stop_service() {
-  kill "$SERVICE_PID" 2>/dev/null
-  e2e_wait_gone "$SERVICE_PID" 5 || kill -9 "$SERVICE_PID" 2>/dev/null
-}
 
 game_install
 e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed
@@ -128,7 +82,8 @@ start_service huge
 start_driver
 e2e_move "$GAME_WID" 600 460
 wait_shows 60 notice_after_huge_reply "${BOX_POINTS[@]}" || e2e_fail "no box after a huge reply"
-e2e_key "$GAME_WID" Return || e2e_fail "cannot press Enter"
+# The keypad's Enter is Enter too.
+e2e_key "$GAME_WID" KP_Enter || e2e_fail "cannot press the keypad's Enter"
 e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the notice"
 [ "$(grep -c scoresubmitter "$E2E_TMP/service.log")" = 0 ] ||
   e2e_fail "a result was submitted on a yes beyond the reply's cut"

@@ -13,14 +13,19 @@ void KitShutDown() { Get().log.shutDowns++; }
 
 KDisplay::KDisplay() : impl_(new Impl) { Get().currentDisplay = this; }
 
+// As in the real kit, presses made on a window do not carry over to the next.
 KDisplay::~KDisplay() {
   if (Get().currentDisplay == this) Get().currentDisplay = nullptr;
+  Get().latches.ForgetPresses();
+  Get().pressLookedAt.reset();
   delete impl_;
 }
 
 bool KDisplay::Create(int width, int height, int depth, bool windowed, const char* title) {
   if (Get().displayCreateFails) return false;
   Get().display = {true, width, height, depth, windowed, title ? title : ""};
+  Get().latches.ForgetPresses();
+  Get().pressLookedAt.reset();
   return true;
 }
 
@@ -37,9 +42,11 @@ void KDisplay::Flip(bool) {
   s.log.flips++;
   s.clock += s.clockPerFlip;
   FakeKit::detail::FramePump();
+  s.latches.NoteFrameShown();
+  s.pressLookedAt.reset();
 }
 
-bool KDisplay::IsClosed() const { return Get().closed; }
+bool KDisplay::IsClosed() const { return Get().closed || Get().stopRequested; }
 void KDisplay::Quit() { Get().closed = true; }
 void KDisplay::PumpMessages() { FakeKit::detail::WaitPump(); }
 

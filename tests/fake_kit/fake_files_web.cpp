@@ -48,11 +48,15 @@ KWeb::~KWeb() = default;
 
 const char* KWeb::Fetch(const char* url, bool) {
   hasBody_ = false;
-  if (!url) return nullptr;
-  const std::string address = url;
   FakeKit::detail::State& s = Get();
+  if (!url || s.stopRequested) return nullptr;
+  const std::string address = url;
   s.log.fetchedUrls.push_back(address);
   s.log.outsideCalls.push_back("fetch " + address);
+  if (!s.stopDuringFetch.empty() && address == s.stopDuringFetch) {
+    s.stopRequested = true;
+    return nullptr;
+  }
   std::optional<std::string> reply;
   if (auto entry = s.fetchReplies.find(address); entry != s.fetchReplies.end()) {
     reply = entry->second;

@@ -36,18 +36,34 @@ void RecordDraw(DrawCall draw) {
   Get().log.draws.push_back(std::move(draw));
 }
 
-namespace {
-
-void Apply(const InputState& state) {
-  Get().input = state;
-  if (state.closeWindow) Get().closed = true;
+void ApplyInput(const InputState& state) {
+  State& s = Get();
+  const InputState before = s.input;
+  auto wasDown = [&](int key) {
+    return std::find(before.keysDown.begin(), before.keysDown.end(), key) != before.keysDown.end();
+  };
+  if ((state.mouseDown && !before.mouseDown) || state.mouseTapped)
+    s.latches.NoteMousePress({state.mouseX, state.mouseY});
+  for (int key : state.keysDown)
+    if (!wasDown(key)) s.latches.NoteKeyPress(key);
+  for (int key : state.keysTapped) s.latches.NoteKeyPress(key);
+  s.input = state;
+  if (state.closeWindow) s.closed = true;
+  if (state.stopSignal) s.stopRequested = true;
+  // Taps and the signal are happenings, not a lasting state: a state made
+  // from the current one (SetMouse, SetKey) must not bring them again.
+  s.input.mouseTapped = false;
+  s.input.keysTapped.clear();
+  s.input.stopSignal = false;
 }
+
+namespace {
 
 // Takes the next scripted state; true when there was one.
 bool TakeScripted() {
   State& s = Get();
   if (s.script.empty()) return false;
-  Apply(s.script.front());
+  ApplyInput(s.script.front());
   s.script.pop_front();
   return true;
 }
@@ -112,8 +128,7 @@ std::string InstallPath(const std::string& name) {
 }
 
 void SetInput(const InputState& state) {
-  Get().input = state;
-  if (state.closeWindow) Get().closed = true;
+  detail::ApplyInput(state);
   Get().idlePumps = 0;
   Get().idleFrames = 0;
 }
@@ -131,6 +146,13 @@ void SetKey(int keyId, bool down) {
   auto& keys = state.keysDown;
   keys.erase(std::remove(keys.begin(), keys.end(), keyId), keys.end());
   if (down) keys.push_back(keyId);
+  SetInput(state);
+}
+
+void TapKeys(std::vector<int> tapped, std::vector<int> held) {
+  InputState state = Get().input;
+  state.keysTapped = std::move(tapped);
+  state.keysDown = std::move(held);
   SetInput(state);
 }
 
@@ -157,6 +179,8 @@ void SetDefaultFetchReply(std::optional<std::string> body) {
 }
 
 void CloseWindow() { Get().closed = true; }
+void RaiseStopSignal() { Get().stopRequested = true; }
+void RaiseStopSignalDuringFetch(const std::string& url) { Get().stopDuringFetch = url; }
 void FailLoad(const std::string& fileSuffix) { Get().failingLoads.push_back(fileSuffix); }
 void SetHardwareAccelerated(bool accelerated) { Get().hardwareAccelerated = accelerated; }
 void FailDisplayCreate(bool fail) { Get().displayCreateFails = fail; }

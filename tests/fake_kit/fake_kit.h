@@ -43,12 +43,25 @@ struct SoundPlay {
 };
 
 // One frame's worth of input, applied at a pump (Flip, PumpMessages, Wait
-// with pump, WaitKeyReleased).
+// with pump, WaitKeyReleased). As in the real kit (see KControls), a look
+// (MouseDown, KeyDown) reports a button or key held when it is down now or
+// when a press came since the last look: applying a state where it goes
+// down, or that taps it, notes such a press (for the mouse, at the state's
+// pointer position, where MouseX/MouseY then read until the next look or
+// Flip). Each look takes one press; presses lapse when a whole frame after
+// their own is shown without a look taking one.
 struct InputState {
   int mouseX = 0, mouseY = 0;
   bool mouseDown = false;
   std::vector<int> keysDown{};  // kit key ids
   bool closeWindow = false;   // applying this state closes the window (for good)
+  // Pressed and let go again before this state: a press for the next look,
+  // though the button or key is up (a tap, a click sent as one event pair).
+  bool mouseTapped = false;
+  std::vector<int> keysTapped{};
+  // Applying this state is the moment SIGTERM or SIGINT arrives (see
+  // RaiseStopSignal).
+  bool stopSignal = false;
 };
 
 inline constexpr size_t MaxFramesKept = 200;
@@ -136,6 +149,9 @@ void SetInstallDir(const std::string& dir);
 void SetInput(const InputState& state);
 void SetMouse(int x, int y, bool down);
 void SetKey(int keyId, bool down);
+// The pointer and the button as they are; the keys `tapped` pressed and let
+// go again (a press for the next look each) and exactly the keys `held` held.
+void TapKeys(std::vector<int> tapped, std::vector<int> held = {});
 void QueueInput(const InputState& state);
 void QueueInputs(const std::vector<InputState>& states);
 const InputState& CurrentInput();
@@ -156,6 +172,14 @@ void SetDefaultFetchReply(std::optional<std::string> body);
 // Makes the display report closed (as if the player closed the window). It
 // stays closed, also for displays made later, until Reset.
 void CloseWindow();
+// The system asks the program to end, as SIGTERM or SIGINT do in the real
+// kit: KitStopRequested becomes true, displays report closed, pumping waits
+// return at once without moving the clock and KWeb::Fetch makes no request
+// (records none). Lasts until Reset.
+void RaiseStopSignal();
+// The request to end arrives while the request for this URL runs: the
+// request is recorded, then given up (null).
+void RaiseStopSignalDuringFetch(const std::string& url);
 // How far each wait pump (PumpMessages, WaitKeyReleased round) moves the
 // clock (default 0). KClock::Wait always moves it by its ms.
 void SetClockPerPump(uint32_t ms);

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "platform/input_latch.h"
 #include "tests/fake_kit/fake_kit.h"
 
 class KDisplay;
@@ -21,6 +22,10 @@ struct State {
   std::string installDir;
   InputState input;
   std::deque<InputState> script;
+  InputLatches latches;  // presses since the last look
+  std::optional<PressPoint> pressLookedAt;  // until the next look or Flip
+  bool stopRequested = false;
+  std::string stopDuringFetch;  // the URL whose request the stop request interrupts
   uint32_t clock = 0;
   uint32_t clockPerFlip = 14;
   uint32_t clockPerPump = 0;
@@ -45,6 +50,10 @@ struct State {
 // Never destroyed, so kit objects held by static records can still be
 // released safely at program exit.
 State& Get();
+
+// Makes a state the input now, noting the presses it brings (buttons and
+// keys going down, taps) for the next look.
+void ApplyInput(const InputState& state);
 
 // Applies the next scripted input, if any. A wait pump also guards against
 // waits that nothing scripted can ever end.

@@ -102,6 +102,65 @@ TEST_F(LauncherTest, QuittingRewritesAnOverlongFileAsItsEightBytes) {
   EXPECT_EQ(PrefsBytes(), (std::vector<unsigned char>{1, 0, 0, 0, 5, 0, 0, 0}));
 }
 
+// SIGTERM or SIGINT (the fake's stop signal): the launcher ends promptly
+// wherever it is. A signal is neither a click nor Play: it writes "prefs"
+// only where closing its window would have, and never starts the game.
+FakeKit::InputState Signalled(FakeKit::InputState state) {
+  state.stopSignal = true;
+  return state;
+}
+
+TEST_F(LauncherTest, ASignalOnTheNoDriverPageEndsTheLauncherAsIsWithoutAClick) {
+  FakeKit::SetHardwareAccelerated(false);
+  const FakeKit::InputState onDownload{570, 420};
+  FakeKit::SetInput(onDownload);
+  FakeKit::QueueInputs({onDownload, onDownload, onDownload, Signalled(onDownload)});
+  EXPECT_EQ(RunLauncher(), 0);
+  const FakeKit::Log& log = FakeKit::GetLog();
+  EXPECT_TRUE(log.outsideCalls.empty());
+  EXPECT_FALSE(PrefsBytes().has_value());
+  // The launcher's own window never came.
+  EXPECT_EQ(FakeKit::LastDisplay().width, 640);
+  EXPECT_EQ(log.shutDowns, 1);
+}
+
+TEST_F(LauncherTest, ASignalBeforeTheWindowIsUpWritesNothing) {
+  FakeKit::RaiseStopSignal();
+  EXPECT_EQ(RunLauncher(), 0);
+  EXPECT_FALSE(PrefsBytes().has_value());
+  EXPECT_TRUE(FakeKit::GetLog().outsideCalls.empty());
+  EXPECT_EQ(FakeKit::GetLog().flips, 0);
+}
+
+TEST_F(LauncherTest, ASignalInTheLauncherWindowEndsItAsClosingTheWindowWouldButNeverPlays) {
+  struct Case {
+    const char* when;
+    int x, y;
+    bool pressed;  // the button held on the entry when the signal comes
+  };
+  const Case cases[] = {{"idle", P::NowhereX, P::NowhereY, false},
+                        {"waiting for the release of Play", P::PlayX, P::PlayY, true},
+                        {"waiting for the release of a box", P::OnlineX, P::OnlineY, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    FakeKit::Reset();
+    FakeKit::SetInstallDir(installDir);
+    std::filesystem::remove(PrefsPath());
+    state = LauncherState{};
+    StartUp();
+    ASSERT_TRUE(Frame(P::NowhereX, P::NowhereY));
+    const FakeKit::InputState there{c.x, c.y, c.pressed};
+    FakeKit::SetInput(there);
+    FakeKit::QueueInputs({there, there, Signalled(there)});
+    int frames = 0;
+    while (RunLauncherFrame(state)) ASSERT_LT(++frames, 3);
+    ExitLauncher(state);
+    EXPECT_TRUE(FakeKit::GetLog().opened.empty());
+    const unsigned char online = c.x == P::OnlineX ? 1 : 0;
+    EXPECT_EQ(PrefsBytes(), (std::vector<unsigned char>{0, 0, 0, 0, online, 0, 0, 0}));
+  }
+}
+
 TEST_F(LauncherTest, PrefsThatCannotBeWrittenStillLetTheGameStart) {
   // A directory in the way of the file.
   std::filesystem::create_directories(PrefsPath() + "/taken");

@@ -104,6 +104,60 @@ TEST_F(LauncherTest, OneClickFlipsABoxOnceHoweverLongItIsHeld) {
   EXPECT_EQ(state.prefs.windowed, 0);
 }
 
+// A click whose press and release both came before the frame looked (a
+// touchpad tap, a remote desktop, a slow frame) acts exactly once.
+TEST_F(LauncherTest, AClickThatCameAndWentBetweenTwoFramesActsOnce) {
+  StartUp();
+  ASSERT_TRUE(Frame(P::NowhereX, P::NowhereY));
+  FakeKit::InputState tapped;
+  tapped.mouseX = P::OnlineX;
+  tapped.mouseY = P::OnlineY;
+  tapped.mouseTapped = true;
+  FakeKit::SetInput(tapped);
+  const int pumps = FakeKit::GetLog().pumps;
+  ASSERT_TRUE(RunLauncherFrame(state));
+  EXPECT_EQ(state.prefs.online, 1);
+  EXPECT_EQ(FakeKit::SoundCount("snd/tik.ogg"), 1);
+  // The wait for the release ended at its first look.
+  EXPECT_EQ(FakeKit::GetLog().pumps, pumps + 1);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame(P::OnlineX, P::OnlineY));
+  EXPECT_EQ(state.prefs.online, 1);
+
+  // A second click made while the first one's release was waited for is
+  // the next frame's click.
+  FakeKit::InputState held = tapped;
+  held.mouseTapped = false;
+  held.mouseDown = true;
+  FakeKit::InputState releasedThenTapped = tapped;
+  FakeKit::SetInput(held);
+  FakeKit::QueueInputs({held, releasedThenTapped});
+  ASSERT_TRUE(RunLauncherFrame(state));
+  EXPECT_EQ(state.prefs.online, 0);
+  FakeKit::SetInput(FakeKit::InputState{P::OnlineX, P::OnlineY});
+  ASSERT_TRUE(RunLauncherFrame(state));
+  EXPECT_EQ(state.prefs.online, 1);
+  ASSERT_TRUE(RunLauncherFrame(state));
+  EXPECT_EQ(state.prefs.online, 1);
+
+  // Both boxes clicked before the launcher looked: each flips, in turn,
+  // though the pointer has already moved on.
+  FakeKit::InputState onOnline{P::OnlineX, P::OnlineY};
+  onOnline.mouseTapped = true;
+  FakeKit::InputState onFullScreen{P::FullScreenX, P::FullScreenY};
+  onFullScreen.mouseTapped = true;
+  FakeKit::SetInput(onOnline);
+  FakeKit::SetInput(onFullScreen);
+  FakeKit::SetMouse(P::NowhereX, P::NowhereY, false);
+  ASSERT_TRUE(RunLauncherFrame(state));
+  EXPECT_EQ(state.prefs.online, 0);
+  EXPECT_EQ(state.prefs.windowed, 0);
+  ASSERT_TRUE(RunLauncherFrame(state));
+  EXPECT_EQ(state.prefs.windowed, 1);
+  ASSERT_TRUE(RunLauncherFrame(state));
+  EXPECT_EQ(state.prefs.online, 0);
+  EXPECT_EQ(state.prefs.windowed, 1);
+}
+
 TEST_F(LauncherTest, DraggingAcrossBothBoxesFlipsOnlyTheFirst) {
   StartUp();
   ASSERT_TRUE(Frame(P::NowhereX, P::NowhereY));

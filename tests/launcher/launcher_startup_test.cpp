@@ -102,10 +102,13 @@ TEST_F(LauncherTest, AHardwareDriverSkipsTheNoDriverPage) {
 
 // The no-driver page in the probe window: a press on its download button
 // opens the driver page and ends the launcher; a press anywhere else goes on.
+// Where the press was made counts, not where it is let go; the probe window
+// stays until it is let go.
 struct PagePress {
   int x, y;
   bool opensDriverPage;
   bool byClosingTheWindow = false;
+  bool tapped = false;  // pressed and let go before the page looked
 };
 
 class NoDriverPage : public LauncherTest, public testing::WithParamInterface<PagePress> {};
@@ -120,14 +123,22 @@ TEST_P(NoDriverPage, DownloadButtonEndsTheLauncherElsewhereGoesOn) {
   FakeKit::InputState pressed = waiting;
   if (press.byClosingTheWindow) {
     pressed.closeWindow = true;
+  } else if (press.tapped) {
+    pressed.mouseTapped = true;
   } else {
     pressed.mouseDown = true;
   }
+  // Let go on the page's other button, away from where it was pressed.
+  const FakeKit::InputState letGo{400, 420};
   FakeKit::SetInput(waiting);
   // The page's two frames and some idle pumps pass before the press.
-  FakeKit::QueueInputs({waiting, waiting, waiting, waiting, waiting, pressed});
+  FakeKit::QueueInputs({waiting, waiting, waiting, waiting, waiting, pressed, pressed, letGo});
 
   const bool goesOn = StartUpLauncher(state);
+  // The probe window was given up only once the button was up: at once
+  // after a tap or a closed window, after the release for a held press.
+  const bool held = !press.byClosingTheWindow && !press.tapped;
+  EXPECT_EQ(FakeKit::CurrentInput().mouseX, held ? 400 : press.x);
   const FakeKit::Log& log = FakeKit::GetLog();
   // The page filled both frames of the 640 x 480 probe window.
   ASSERT_GE(log.frames.size(), 2u);
@@ -176,10 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PagePress{503, 420, false}, PagePress{639, 420, false},
                     PagePress{570, 361, false}, PagePress{400, 420, false},
                     PagePress{100, 100, false}, PagePress{570, 420, true, true},
-                    PagePress{400, 420, false, true}),
+                    PagePress{400, 420, false, true}, PagePress{570, 420, true, false, true},
+                    PagePress{100, 100, false, false, true}),
     [](const testing::TestParamInfo<PagePress>& info) {
       const PagePress& p = info.param;
-      return std::string(p.byClosingTheWindow ? "Closed" : "Pressed") + "At" +
+      return std::string(p.byClosingTheWindow ? "Closed" : p.tapped ? "Tapped" : "Pressed") + "At" +
              std::to_string(p.x) + "x" + std::to_string(p.y);
     });
 

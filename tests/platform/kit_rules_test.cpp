@@ -101,14 +101,46 @@ TEST(Letterbox, FitsThePictureWithBarsAndMapsThePointerBack) {
 }
 
 TEST(KeyIds, MatchTheKeyboard) {
-  EXPECT_EQ(ScancodeForKeyId(KeyId::Space), SDL_SCANCODE_SPACE);
-  EXPECT_EQ(ScancodeForKeyId(KeyId::Enter), SDL_SCANCODE_RETURN);
-  EXPECT_EQ(ScancodeForKeyId(KeyId::Backspace), SDL_SCANCODE_BACKSPACE);
-  EXPECT_EQ(ScancodeForKeyId(KeyId::Escape), SDL_SCANCODE_ESCAPE);
-  EXPECT_EQ(ScancodeForKeyId(KeyId::LetterA), SDL_SCANCODE_A);
-  EXPECT_EQ(ScancodeForKeyId(KeyId::LetterA + 12), SDL_SCANCODE_M);
-  EXPECT_EQ(ScancodeForKeyId(KeyId::LetterZ), SDL_SCANCODE_Z);
-  for (int unknown : {0, 5, 23, 51, -1}) EXPECT_EQ(ScancodeForKeyId(unknown), SDL_SCANCODE_UNKNOWN) << unknown;
+  struct Case {
+    int keyId;
+    SDL_Scancode first, second;
+  };
+  constexpr SDL_Scancode None = SDL_SCANCODE_UNKNOWN;
+  const Case cases[] = {
+      {KeyId::Space, SDL_SCANCODE_SPACE, None},
+      {KeyId::Enter, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
+      {KeyId::Backspace, SDL_SCANCODE_BACKSPACE, None},
+      {KeyId::Escape, SDL_SCANCODE_ESCAPE, None},
+      {KeyId::LetterA, SDL_SCANCODE_A, None},
+      {KeyId::LetterA + 12, SDL_SCANCODE_M, None},
+      {KeyId::LetterZ, SDL_SCANCODE_Z, None},
+      {KeyId::Q, SDL_SCANCODE_Q, None},
+      {KeyId::E, SDL_SCANCODE_E, None},
+      {KeyId::Up, SDL_SCANCODE_UP, None},
+      {KeyId::Down, SDL_SCANCODE_DOWN, None},
+      {KeyId::Left, SDL_SCANCODE_LEFT, None},
+      {KeyId::Right, SDL_SCANCODE_RIGHT, None},
+      {KeyId::Tab, SDL_SCANCODE_TAB, None},
+      {KeyId::Shift, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
+      {KeyId::PageUp, SDL_SCANCODE_PAGEUP, None},
+      {KeyId::PageDown, SDL_SCANCODE_PAGEDOWN, None},
+      // The gamepad's own buttons and ids the kit does not know: no key.
+      {KeyId::PadBack, None, None},
+      {KeyId::PadStart, None, None},
+      {0, None, None},
+      {5, None, None},
+      {23, None, None},
+      {KeyId::Last + 1, None, None},
+      {-1, None, None},
+  };
+  for (const Case& c : cases) {
+    const KeysOfId keys = KeysForKeyId(c.keyId);
+    EXPECT_EQ(keys.scancodes[0], c.first) << c.keyId;
+    EXPECT_EQ(keys.scancodes[1], c.second) << c.keyId;
+  }
+  EXPECT_TRUE(KeysForKeyId(KeyId::Enter).Has(SDL_SCANCODE_KP_ENTER));
+  EXPECT_FALSE(KeysForKeyId(KeyId::Enter).Has(SDL_SCANCODE_SPACE));
+  EXPECT_FALSE(KeysForKeyId(KeyId::Space).Has(SDL_SCANCODE_UNKNOWN));
 }
 
 }  // namespace

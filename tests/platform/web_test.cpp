@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -139,6 +141,32 @@ TEST_F(WebFetch, GivesNullWhenTheServerNeverAnswers) {
   KWeb web;
   EXPECT_EQ(web.Fetch(server.Url("/").c_str(), false), nullptr);
   EXPECT_EQ(server.RequestsSeen(), 1);
+}
+
+// Run in a child process of its own: the request to end lasts for the rest
+// of the process.
+TEST_F(WebFetch, AProgramAskedToEndGivesUpItsRequestAndMakesNoOther) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        KitStartUp();
+        LocalServer server(LocalServer::Behaviour::Silent, "");
+        std::thread system([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          kill(getpid(), SIGTERM);
+        });
+        const auto started = std::chrono::steady_clock::now();
+        KWeb web;
+        const char* reply = web.Fetch(server.Url("/").c_str(), false);
+        const auto waited = std::chrono::steady_clock::now() - started;
+        system.join();
+        // Without the request to end, the silent server holds it ten seconds.
+        if (reply || waited > std::chrono::seconds(5)) std::_Exit(1);
+        if (web.Fetch(server.Url("/again").c_str(), false)) std::_Exit(2);
+        if (server.RequestsSeen() != 1) std::_Exit(3);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WebFetch, CutsAnOversizedReply) {

@@ -179,6 +179,55 @@ TEST_F(EndOfGameTest, ClosingTheWindowEndsTheBoxWithoutASubmission) {
   EXPECT_EQ(Fetched(), std::vector<std::string>{AskUrl()});
 }
 
+// Keys tapped between two passes of the box (pressed and let go before it
+// looked) are typed all the same, and a tapped Enter ends the entry.
+TEST_F(EndOfGameTest, KeysTappedBetweenTwoPassesCount) {
+  Reply("yes");
+  std::vector<FakeKit::InputState> script;
+  for (int key : {Letter('J'), Space, Letter('O'), Backspace, Letter('E'), Enter}) {
+    FakeKit::InputState tapped;
+    tapped.keysTapped = {key};
+    script.push_back(tapped);
+  }
+  FakeKit::QueueInputs(script);
+  RunEndOfGame(Game());
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{AskUrl(), SubmitUrl("J E")}));
+}
+
+// SIGTERM or SIGINT (the fake's stop signal) ends the box at once, in every
+// state it can be in, and nothing is submitted.
+TEST_F(EndOfGameTest, ASignalEndsTheBoxAndItsRequestsWithoutASubmission) {
+  FakeKit::InputState signal;
+  signal.stopSignal = true;
+  FakeKit::InputState letterHeld;
+  letterHeld.keysDown = {Letter('A')};
+  FakeKit::InputState letterHeldSignal = letterHeld;
+  letterHeldSignal.stopSignal = true;
+  struct Case {
+    const char* when;
+    std::optional<std::string> reply;
+    bool duringTheQuestion;
+    std::vector<FakeKit::InputState> script;
+  };
+  const Case cases[] = {
+      {"during the high-score question", "yes", true, {}},
+      {"while the name is typed", "yes", false, {letterHeld, FakeKit::InputState{}, signal}},
+      {"while a typed key is held", "yes", false, {letterHeld, letterHeld, letterHeldSignal}},
+      {"on the notice", std::nullopt, false, {FakeKit::InputState{}, signal}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    FakeKit::Reset();
+    FakeKit::SetInstallDir(playing_test::StubInstallDir());
+    Reply(c.reply);
+    if (c.duringTheQuestion) FakeKit::RaiseStopSignalDuringFetch(AskUrl());
+    FakeKit::QueueInputs(c.script);
+    RunEndOfGame(Game());
+    EXPECT_EQ(Fetched(), std::vector<std::string>{AskUrl()});
+    EXPECT_LE(FakeKit::GetLog().flips, 3);
+  }
+}
+
 TEST_F(EndOfGameTest, WithoutOnlinePlayNothingIsAskedOrShown) {
   Game().prefs.online = 0;
   FakeKit::SetDefaultFetchReply("yes");

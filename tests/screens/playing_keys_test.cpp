@@ -1,0 +1,158 @@
+// The playing screen without a mouse: Up / Down choose a row shown by its two
+// arrows, Left / Right press that row's arrow, Page Up / Page Down, Q / E and
+// the gamepad's shoulders press the spin buttons, Start the tutorial button;
+// Tab / Shift+Tab go round the side panel's buttons and bars, where Left /
+// Right move a bar by one step. The presses are the mouse's: the same moves,
+// sounds and refusals, and the help lines follow the focus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "game/layout/screen_layout.h"
+#include "game/ui/help_texts.h"
+#include "tests/screens/playing_fixture.h"
+
+namespace {
+
+namespace Button = Layout::Playing;
+
+class PlayingKeys : public PlayingTest {
+ protected:
+  void SetUp() override {
+    PlayingTest::SetUp();
+    EnterPlayingIn(GameMode::TopScore);
+    Game().session.score = 50;
+    FakeKit::GetLog().sounds.clear();
+  }
+  // One frame after the keys were tapped, with `held` held; the pointer rests
+  // away from every button.
+  static bool KeyFrame(std::vector<int> tapped, std::vector<int> held = {}) {
+    FakeKit::TapKeys(std::move(tapped), std::move(held));
+    return RunOneFrame();
+  }
+  static int BallSheetDrawsAt(int sx, int sy, int dx, int dy) {
+    const auto drawn = playing_test::DrawsOfImage(Shown(), "gfx/play2.tga");
+    return static_cast<int>(std::count_if(drawn.begin(), drawn.end(), [&](const FakeKit::DrawCall& draw) {
+      return draw.kind == FakeKit::DrawKind::Region && draw.sx1 == sx && draw.sy1 == sy && draw.dx == dx &&
+             draw.dy == dy;
+    }));
+  }
+  static std::string HelpRow(int row) { return playing_test::PanelTextAt(Shown(), HelpRowY(row)); }
+};
+
+TEST_F(PlayingKeys, UpAndDownChooseARowShownByBothArrowsAndLeftAndRightSlideIt) {
+  ASSERT_TRUE(KeyFrame({KeyId::Down}));  // the first choice shows the middle row
+  EXPECT_EQ(Game().buttons.HoverIndex, Button::FirstLeftArrow + 4);
+  EXPECT_EQ(FakeKit::SoundCount("over.ogg"), 1);
+  ASSERT_TRUE(KeyFrame({KeyId::Down}));
+  ASSERT_TRUE(KeyFrame({}));
+  // Row 5's two arrow highlights (left at (190, 257), right at (560, 257)).
+  EXPECT_EQ(BallSheetDrawsAt(320, 178, 190, 257), 1);
+  EXPECT_EQ(BallSheetDrawsAt(350, 178, 560, 257), 1);
+  EXPECT_EQ(BallSheetDrawsAt(320, 144, 190, 223), 0);
+
+  ASSERT_TRUE(KeyFrame({KeyId::Right}));
+  EXPECT_EQ(Game().anim.slideRightRow, 5);
+  EXPECT_EQ(FakeKit::SoundCount("Move.wav"), 1);
+  Game().anim = BoardAnimation{};
+  ASSERT_TRUE(KeyFrame({KeyId::Left}));
+  EXPECT_EQ(Game().anim.slideLeftRow, 5);
+  EXPECT_EQ(FakeKit::SoundCount("Move.wav"), 2);
+
+  // Refused as a click would be while the board moves: silent.
+  ASSERT_TRUE(KeyFrame({KeyId::Left}));
+  EXPECT_EQ(FakeKit::SoundCount("Move.wav"), 2);
+
+  // Up stops at the top row.
+  Game().anim = BoardAnimation{};
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(KeyFrame({KeyId::Up}));
+  EXPECT_EQ(Game().buttons.HoverIndex, Button::FirstLeftArrow + 0);
+  ASSERT_TRUE(KeyFrame({KeyId::Right}));
+  EXPECT_EQ(Game().anim.slideRightRow, 0);
+}
+
+TEST_F(PlayingKeys, SpinKeysPressTheSpinButtonsWithTheirCostAndRefusal) {
+  struct Case {
+    int key;
+    SpinKind kind;
+  };
+  const Case cases[] = {{KeyId::PageUp, SpinKind::CounterClockwise},   {KeyId::Q, SpinKind::CounterClockwise},
+                        {KeyId::PadLeftShoulder, SpinKind::CounterClockwise},
+                        {KeyId::PageDown, SpinKind::Clockwise},       {KeyId::E, SpinKind::Clockwise},
+                        {KeyId::PadRightShoulder, SpinKind::Clockwise}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    for (int score : {50, 9}) {
+      Game().anim = BoardAnimation{};
+      Game().board = playing_test::CalmBoard();
+      Game().session.score = static_cast<int16_t>(score);
+      const int sounds = FakeKit::SoundCount("spin.ogg");
+      ASSERT_TRUE(KeyFrame({c.key}));
+      const bool affordable = score == 50;
+      EXPECT_EQ(Game().anim.spin, affordable ? c.kind : SpinKind::None);
+      EXPECT_EQ(FakeKit::SoundCount("spin.ogg"), sounds + (affordable ? 1 : 0));
+    }
+  }
+}
+
+TEST_F(PlayingKeys, TabGoesRoundThePanelAndLeftAndRightStepAFocusedBar) {
+  Game().options.sfxVolume = 50;
+  Game().options.musicVolume = 95;
+  Game().session.speed = 2;
+  ASSERT_TRUE(KeyFrame({KeyId::Tab}));
+  EXPECT_EQ(Game().buttons.HoverIndex, Button::Tutorial);
+  ASSERT_TRUE(KeyFrame({}));  // the help lines are drawn before the keys are read
+  EXPECT_EQ(HelpRow(1), "Click this button to view a quick tutorial.");
+  ASSERT_TRUE(KeyFrame({KeyId::Tab}));
+  ASSERT_TRUE(KeyFrame({KeyId::Tab}));
+  EXPECT_EQ(Game().buttons.HoverIndex, Button::QuitToMenu);
+  ASSERT_TRUE(KeyFrame({KeyId::Tab}));  // the effects bar
+  EXPECT_EQ(Game().buttons.HoverIndex, 0);
+  ASSERT_TRUE(KeyFrame({}));
+  EXPECT_EQ(HelpRow(1), "Click on the Sound Effects or Music volume bar to");
+  // Four edges round the effects bar (x 25 to 125, y 150 to 167).
+  EXPECT_EQ(std::count_if(Shown().begin(), Shown().end(),
+                          [](const FakeKit::DrawCall& draw) {
+                            return draw.kind == FakeKit::DrawKind::FillRect && draw.sx1 >= 22 && draw.sx2 <= 128 &&
+                                   draw.sy1 >= 147 && draw.sy2 <= 170;
+                          }),
+            4);
+
+  struct Step {
+    std::vector<int> tapped, held;
+    int sfx, music, speed;
+  };
+  const Step steps[] = {
+      {{KeyId::Right}, {}, 60, 95, 2},
+      {{KeyId::Left}, {}, 50, 95, 2},
+      {{KeyId::Tab}, {}, 50, 95, 2},
+      {{KeyId::Right}, {}, 50, 99, 2},  // the top of the bar
+      {{KeyId::Tab}, {}, 50, 99, 2},
+      {{KeyId::Left}, {}, 50, 99, 1},
+      {{KeyId::Left}, {}, 50, 99, 1},  // the slowest
+      {{KeyId::Tab}, {KeyId::Shift}, 50, 99, 1},
+      {{KeyId::Left}, {}, 50, 89, 1},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(KeyFrame(step.tapped, step.held));
+    EXPECT_EQ(Game().options.sfxVolume, step.sfx);
+    EXPECT_EQ(Game().options.musicVolume, step.music);
+    EXPECT_EQ(Game().session.speed, step.speed);
+  }
+  EXPECT_EQ(Game().anim.slideLeftRow, -1) << "Left on a bar slides no row";
+  EXPECT_EQ(Game().anim.slideRightRow, -1);
+}
+
+TEST_F(PlayingKeys, EnterPressesTheFocusedPanelButtonAndStartTheTutorialButton) {
+  ASSERT_TRUE(KeyFrame({KeyId::Tab}));
+  ASSERT_TRUE(KeyFrame({KeyId::Tab}));  // restart
+  Game().session.boardReady = true;
+  ASSERT_TRUE(KeyFrame({KeyId::Enter}));
+  EXPECT_FALSE(Game().session.boardReady) << "a new game asked for";
+  EXPECT_FALSE(Game().tutorial.running);
+  ASSERT_TRUE(KeyFrame({KeyId::PadStart}));
+  EXPECT_TRUE(Game().tutorial.running);
+}
+
+}  // namespace
