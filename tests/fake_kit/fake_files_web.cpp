@@ -46,12 +46,13 @@ void KFiles::MessageBox(const char* caption, const char* text) {
 KWeb::KWeb() = default;
 KWeb::~KWeb() = default;
 
-const char* KWeb::Fetch(const char* url, bool) {
+const char* KWeb::Fetch(const char* url, bool direct) {
   hasBody_ = false;
   if (!url) return nullptr;
   const std::string address = url;
   FakeKit::detail::State& s = Get();
   s.log.fetchedUrls.push_back(address);
+  s.log.fetchedDirect.push_back(direct);
   s.log.outsideCalls.push_back("fetch " + address);
   std::optional<std::string> reply;
   if (auto entry = s.fetchReplies.find(address); entry != s.fetchReplies.end()) {
