@@ -8,18 +8,6 @@
 
 command -v ninja >/dev/null || e2e_fail "the driver is built from a Ninja build's commands; no ninja"
 
-# The score service's host and port are a build setting; the scripts serve
-# it themselves, so it has to be on this machine. Sets SERVICE_HOST and
-# SERVICE_PORT.
-driver_service_address() {
-  local host_port
-  host_port=$(sed -n 's/.*ScoreServiceHost = "\([^"]*\)".*/\1/p' "$E2E_BUILD/generated/common/build_settings.h")
-  SERVICE_HOST=${host_port%%:*}
-  SERVICE_PORT=${host_port##*:}
-  [ "$SERVICE_HOST" = 127.0.0.1 ] || e2e_fail "the build's score service is $host_port, not on 127.0.0.1"
-  [ "$SERVICE_PORT" != "$host_port" ] || SERVICE_PORT=80
-}
-
 # Builds $GAME_INSTALL/end_of_game_driver with the game's own compile and
 # link commands, the driver's main in place of the game's.
 build_driver() {
@@ -81,3 +69,21 @@ start_driver() {
 # Two points of the box's first middle piece.
 # shellcheck disable=SC2207  # the points split into their five words
 BOX_POINTS=($(piece_point PIECE_MESSAGE_BOX_MIDDLE 10 8) $(piece_point PIECE_MESSAGE_BOX_MIDDLE 30 93))
+
+# type_name <keysym...>: types into the congratulations box and waits until
+# its name field shows something (the field's band, 322 x 26 at (230, 252),
+# differs from the empty field). The keys reach the game in order, so Enter
+# pressed after this comes after the name.
+type_name() {
+  local empty
+  empty=$(e2e_screenshot name_field_empty "$GAME_WID") || return 1
+  mv "$empty" "$E2E_TMP/name_field_empty.png"
+  e2e_key "$GAME_WID" "$@" || return 1
+  e2e_within 60 name_field_shows_text "$E2E_TMP/name_field_empty.png"
+}
+
+name_field_shows_text() {
+  local shot
+  shot=$(e2e_screenshot congratulations_with_name "$GAME_WID") || return 1
+  [ "$(/usr/bin/compare -metric AE -crop 322x26+230+252 "$1" "$shot" null: 2>&1)" != 0 ]
+}

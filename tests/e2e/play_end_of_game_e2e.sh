@@ -22,18 +22,21 @@ e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
 
 source "$(dirname "$0")/end_of_game_driver.sh"
-driver_service_address
+source "$(dirname "$0")/test_service.sh"
 
-# start_service <answering|silent>: a score service on the build's port that
-# logs each request line to $E2E_TMP/service.log.
+# start_service <answering|silent|huge>: a score service on a free port,
+# which the programs started next are pointed at; it logs each request line
+# to $E2E_TMP/service.log.
 start_service() {
   cat >"$E2E_TMP/service.py" <<'PY'
-import socket, sys, threading
-port, mode, log_path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+import os, socket, sys, threading
+port_path, mode, log_path = sys.argv[1], sys.argv[2], sys.argv[3]
 server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-server.bind(("127.0.0.1", port))
+server.bind(("127.0.0.1", 0))
 server.listen(8)
+with open(port_path + ".new", "w") as port_file:
+    port_file.write("%d\n" % server.getsockname()[1])
+os.rename(port_path + ".new", port_path)  # whole, once it listens
 held = []
 def serve(conn):
     data = b""
@@ -59,11 +62,13 @@ while True:
     threading.Thread(target=serve, args=(conn,), daemon=True).start()
 PY
   : >"$E2E_TMP/service.log"
-  python3 "$E2E_TMP/service.py" "$SERVICE_PORT" "$1" "$E2E_TMP/service.log" 2>"$E2E_TMP/service.err" &
+  rm -f "$E2E_TMP/service.port"
+  python3 "$E2E_TMP/service.py" "$E2E_TMP/service.port" "$1" "$E2E_TMP/service.log" 2>"$E2E_TMP/service.err" &
   SERVICE_PID=$!
   E2E_PIDS+=("$SERVICE_PID")
-  e2e_wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$SERVICE_PORT" 2>/dev/null ||
-    e2e_fail "the score service did not start on port $SERVICE_PORT: $(cat "$E2E_TMP/service.err")"
+  e2e_wait_for 60 test -s "$E2E_TMP/service.port" ||
+    e2e_fail "the score service did not start: $(cat "$E2E_TMP/service.err")"
+  use_service_port "$(cat "$E2E_TMP/service.port")"
 }
 
 stop_service() {
@@ -81,9 +86,7 @@ start_service answering
 start_driver
 e2e_move "$GAME_WID" 600 460
 wait_shows 60 box_opened "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
-e2e_key "$GAME_WID" a n n space l e e || e2e_fail "cannot type"
-sleep 0.5
-e2e_screenshot congratulations_with_name "$GAME_WID" >/dev/null || e2e_fail "no screenshot"
+type_name a n n space l e e || e2e_fail "the typed name does not show"
 e2e_key "$GAME_WID" Return || e2e_fail "cannot press Enter"
 e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the box"
 e2e_log "service log: $(tr '\n' '|' <"$E2E_TMP/service.log")"
