@@ -1,7 +1,7 @@
 #include "launcher/no_driver_page.h"
 
-#include "common/build_settings.h"
 #include "common/local_score_server.h"
+#include "common/service_hosts.h"
 #include "common/wait_mouse_release.h"
 #include "platform/kit.h"
 
@@ -20,7 +20,7 @@ bool OnDownloadButton(int x, int y) {
 }  // namespace
 
 std::string DriverPageAddress() {
-  return std::string("http://") + DriverPageHost + "/download.php?name=nodriver";
+  return std::string("http://") + DriverPageHostInUse() + "/download.php?name=nodriver";
 }
 
 bool ShowNoDriverPage(KDisplay& display) {
@@ -48,7 +48,7 @@ bool ShowNoDriverPage(KDisplay& display) {
   WaitMouseRelease();
   if (!onDownload) return false;
   // The bundled score server also serves the driver page.
-  EnsureLocalScoreServer(DriverPageHost);
+  EnsureLocalScoreServer(DriverPageHostInUse());
   KFiles::Open(DriverPageAddress().c_str(), true);
   return true;
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROTARIX_SANITIZE=ON
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROTARIX_SANITIZE=ON -DROTARIX_TEST_HOSTS=ON
 cmake --build build-tests -j "$(nproc)"
 export SDL_AUDIODRIVER=dummy
 # The leak checker stays on; tests/lsan.supp names what libraries keep for

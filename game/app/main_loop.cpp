@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/build_settings.h"
 #include "common/local_score_server.h"
+#include "common/service_hosts.h"
 #include "common/pointer.h"
 #include "game/app/game.h"
 #include "game/app/screen_flow.h"
@@ -29,7 +29,7 @@ void DrawPointerOfThisFrame(const GameState& game) {
 }  // namespace
 
 std::string ScoresPageAddress() {
-  return std::string("http://") + ScoreServiceHost + "/highscores/rotarix/";
+  return std::string("http://") + ScoreServiceHostInUse() + "/highscores/rotarix/";
 }
 
 bool StartUpGame() {
@@ -83,7 +83,7 @@ void ShutDownGame() {
   if (game.OpenScoresPageOnExit && !KitStopRequested()) {
     // The page is read after the game has ended: a server started here
     // outlives the game.
-    EnsureLocalScoreServer(ScoreServiceHost);
+    EnsureLocalScoreServer(ScoreServiceHostInUse());
     KFiles::Open(ScoresPageAddress().c_str(), true);
   }
   KitShutDown();

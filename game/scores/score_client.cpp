@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "common/build_settings.h"
 #include "common/local_score_server.h"
+#include "common/service_hosts.h"
 #include "game/scores/score_requests.h"
 #include "platform/kit.h"
 
@@ -18,7 +18,7 @@ bool IsUnreserved(unsigned char c) {
 }
 
 std::string ServiceUrl(const char* script) {
-  return std::string("http://") + ScoreServiceHost + ServicePath + script;
+  return std::string("http://") + ScoreServiceHostInUse() + ServicePath + script;
 }
 
 bool ModeHasScoreTable(GameMode mode) {
@@ -81,7 +81,7 @@ const char* GameName(GameMode mode, Difficulty difficulty) {
 bool IsHighScore(const char* gameName, const GameSession& session) {
   if (!ModeHasScoreTable(session.mode)) return false;
   const std::string url = HighScoreQueryUrl(gameName, ResultOf(session));
-  EnsureLocalScoreServer(ScoreServiceHost);
+  EnsureLocalScoreServer(ScoreServiceHostInUse());
   KWeb web;
   return ReplySaysYes(web.Fetch(url.c_str(), false));
 }
@@ -90,7 +90,7 @@ void SubmitScore(const char* name, const char* gameName, const GameSession& sess
   if (!ModeHasScoreTable(session.mode)) return;
   const std::string url = SubmissionUrl(NameToSend(name ? name : "").c_str(), ResultOf(session), gameName);
   // Again: a started server may have ended while the player typed for long.
-  EnsureLocalScoreServer(ScoreServiceHost);
+  EnsureLocalScoreServer(ScoreServiceHostInUse());
   KWeb web;
   web.Fetch(url.c_str(), false);  // the outcome of a submission is not looked at
 }

@@ -53,7 +53,10 @@ TEST_P(EnterScreenSwap, ReleasesTheOldScreenKeepsSlot7AndLoadsTheNew) {
   EXPECT_EQ(log.loadedSounds, change.startedMusic);
   // Started from its beginning, looping.
   ASSERT_EQ(log.sounds.size(), change.startedMusic.size());
-  for (const FakeKit::SoundPlay& play : log.sounds) EXPECT_TRUE(play.stream);
+  for (const FakeKit::SoundPlay& play : log.sounds) {
+    EXPECT_TRUE(play.stream);
+    EXPECT_TRUE(play.loop);
+  }
   EXPECT_EQ(Game().images[Layout::Slot::MenuFontPicture].image, Game().MenuFont.Image());
   EXPECT_NE(Game().MenuFont.Image(), nullptr);
   EXPECT_EQ(Game().buttons.HotSpotCount, change.hotSpotCount);
@@ -168,6 +171,7 @@ TEST_F(AppTest, EffectsAreHeardAtTwiceTheEffectsVolumeCappedAt99) {
     ASSERT_EQ(log.sounds.size(), 1u);
     EXPECT_EQ(log.sounds[0].file, "snd/click.ogg");
     EXPECT_EQ(log.sounds[0].level, c.level) << "effects volume " << c.sfxVolume;
+    EXPECT_FALSE(log.sounds[0].loop) << "an effect plays once";
   }
 }
 

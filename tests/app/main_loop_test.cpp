@@ -57,7 +57,8 @@ TEST_F(AppTest, PrefsChooseBetweenFullScreenAndWindow) {
     int32_t windowed;
     bool expectWindowed;
   };
-  for (const Case& c : {Case{false, 0, false}, Case{true, 1, true}, Case{true, 0, false}}) {
+  for (const Case& c : {Case{false, 0, false}, Case{true, 1, true}, Case{true, 0, false},
+                        Case{true, 2, true}}) {
     SCOPED_TRACE(testing::Message() << "file " << c.writeFile << " windowed " << c.windowed);
     std::filesystem::remove(prefsPath);
     if (c.writeFile) {
@@ -190,9 +191,9 @@ TEST_F(AppTest, EveryFrameStartsWithAClearedPlainView) {
   EXPECT_FLOAT_EQ(first.angle, 0.0f);
 }
 
+// The test build keeps the default score host.
 TEST_F(AppTest, ScoresPageAddressIsOnTheScoreServiceHost) {
-  EXPECT_EQ(ScoresPageAddress(),
-            "http://" + std::string(ScoreServiceHost) + "/highscores/rotarix/");
+  EXPECT_EQ(ScoresPageAddress(), "http://127.0.0.1:8480/highscores/rotarix/");
 }
 
 // Only "QUIT THE GAME AND VIEW THE ONLINE HIGHSCORES" opens the page, and only

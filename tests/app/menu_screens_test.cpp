@@ -128,6 +128,52 @@ TEST_F(AppTest, DifficultyLabelCoversTheSecondButtonAtAverageAndHard) {
   }
 }
 
+// The menu's pictures in drawing order (the background, the buttons, the
+// difficulty label and the hovered button's highlight; not the lettering),
+// as "picture sx1,sy1,sx2,sy2 @dx,dy".
+std::vector<std::string> MenuPictureDraws(const Draws& frame) {
+  std::vector<std::string> pictures;
+  for (const FakeKit::DrawCall& d : frame) {
+    const bool piece = d.image.ends_with("back.jpg") || d.image.ends_with("menu.jpg") ||
+                       (d.image.ends_with("font2.jpg") && d.sx2 - d.sx1 == 256);
+    if (!piece) continue;
+    pictures.push_back(d.image + " " + std::to_string(int(d.sx1)) + "," +
+                       std::to_string(int(d.sy1)) + "," + std::to_string(int(d.sx2)) + "," +
+                       std::to_string(int(d.sy2)) + " @" + std::to_string(int(d.dx)) + "," +
+                       std::to_string(int(d.dy)));
+  }
+  return pictures;
+}
+
+// The hovered button's highlight lies over the buttons and the label.
+TEST_F(AppTest, MainMenuHighlightIsDrawnOverItsButton) {
+  struct Case {
+    Difficulty difficulty;
+    int x, y;
+    std::vector<std::string> pictures;
+  };
+  const Case cases[] = {
+      {Difficulty::Easy, Point::MainStartX, Point::MainStartY,
+       {"gfx/back.jpg 0,0,640,490 @30,-10", "gfx/menu.jpg 0,0,256,128 @198,302",
+        "gfx/menu.jpg 0,128,256,160 @198,302"}},
+      {Difficulty::Easy, Point::MainQuitX, Point::MainQuitY,
+       {"gfx/back.jpg 0,0,640,490 @30,-10", "gfx/menu.jpg 0,0,256,128 @198,302",
+        "gfx/menu.jpg 0,224,256,256 @198,398"}},
+      {Difficulty::Hard, Point::MainDifficultyX, Point::MainDifficultyY,
+       {"gfx/back.jpg 0,0,640,490 @30,-10", "gfx/menu.jpg 0,0,256,128 @198,302",
+        "gfx/font2.jpg 0,64,256,82 @198,345", "gfx/font2.jpg 0,48,256,64 @198,346"}},
+  };
+  StartOnMainMenu();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    Game().session.difficulty = c.difficulty;
+    Enter(ScreenState::MainMenu);
+    ASSERT_TRUE(Frame(c.x, c.y));
+    ASSERT_TRUE(Frame(c.x, c.y));
+    EXPECT_EQ(MenuPictureDraws(FakeKit::LastFrame()), c.pictures);
+  }
+}
+
 // The hint shows from the frame after the pointer reaches the button, since
 // drawing comes before input.
 TEST_F(AppTest, MainMenuHintFollowsThePreviousFramesHover) {

@@ -202,14 +202,38 @@ TEST_F(AppTest, AClickDuringTheZoomOutLapses) {
   EXPECT_EQ(Game().screen, ScreenState::MainMenu);
 }
 
-TEST_F(AppTest, QuitAndViewClicksTwiceAroundTheZoomOutAndClosesTheWindow) {
-  StartOnMainMenu();
-  const int flips = FakeKit::GetLog().flips;
-  EXPECT_FALSE(Frame(Point::MainScoresX, Point::MainScoresY, true));
-  EXPECT_EQ(ClickSounds(), 2);
-  EXPECT_EQ(FakeKit::GetLog().flips, flips + 41 + 1);
-  EXPECT_TRUE(Game().OpenScoresPageOnExit);
-  EXPECT_FALSE(Game().QuitRequested);
+// START, QUIT and QUIT AND VIEW leave the menu through the 41 frames of the
+// zoom-out (the grabbed last frame shrinking), then the press's own frame.
+// QUIT AND VIEW clicks again after the zoom-out and closes the window.
+TEST_F(AppTest, MainMenuChoicesLeaveThroughTheZoomOut) {
+  struct Case {
+    const char* name;
+    int x, y;
+    bool loopGoesOn;
+    ScreenState screen;
+    int clicks;
+    bool quit, openPage;
+  };
+  const Case cases[] = {
+      {"start", Point::MainStartX, Point::MainStartY, true, ScreenState::ModeSelect, 1, false, false},
+      {"quit", Point::MainQuitX, Point::MainQuitY, true, ScreenState::MainMenu, 1, true, false},
+      {"quit and view", Point::MainScoresX, Point::MainScoresY, false, ScreenState::MainMenu, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeKit::Reset();
+    FakeKit::SetInstallDir(GameStubInstallDir());
+    ResetGameState();
+    StartOnMainMenu();
+    const int flips = FakeKit::GetLog().flips;
+    EXPECT_EQ(Frame(c.x, c.y, true), c.loopGoesOn);
+    EXPECT_EQ(FakeKit::GetLog().flips, flips + 41 + 1);
+    EXPECT_EQ(GrabDraws(), 41);
+    EXPECT_EQ(Game().screen, c.screen);
+    EXPECT_EQ(ClickSounds(), c.clicks);
+    EXPECT_EQ(Game().QuitRequested, c.quit);
+    EXPECT_EQ(Game().OpenScoresPageOnExit, c.openPage);
+  }
 }
 
 TEST_F(AppTest, NothingIsHoveredOrPressedWhileTheTutorialRuns) {

@@ -305,7 +305,7 @@ TEST_F(FakeKitTest, SoundsAreHeardAtTheirLevels) {
   WriteFile("snd/fake.ogg", "RIFF....WAVE");
   KSample move, clear, music, missing, fake;
   ASSERT_TRUE(move.Load(KFiles::ExePath("snd\\Move.wav").c_str(), 80, false));
-  ASSERT_TRUE(clear.Load(KFiles::ExePath("snd\\Clear.ogg").c_str(), 200, false));
+  ASSERT_TRUE(clear.Load(KFiles::ExePath("snd\\Clear.ogg").c_str(), 200, true));
   ASSERT_TRUE(music.LoadStream(KFiles::ExePath("snd\\music.ogg").c_str()));
   EXPECT_FALSE(missing.Load(KFiles::ExePath("snd\\none.wav").c_str(), 80, false));
   EXPECT_FALSE(missing.LoadStream(KFiles::ExePath("snd\\none.ogg").c_str()));
@@ -334,6 +334,11 @@ TEST_F(FakeKitTest, SoundsAreHeardAtTheirLevels) {
   EXPECT_EQ(sounds[2].level, 40) << "music: 80 x 50%";
   EXPECT_TRUE(sounds[2].stream);
   EXPECT_EQ(sounds[3].level, 40);
+  // The loop flag: Load's for a sound, PlayStream's for a stream.
+  EXPECT_EQ((std::vector<bool>{sounds[0].loop, sounds[1].loop, sounds[2].loop, sounds[3].loop}),
+            (std::vector<bool>{false, true, true, false}));
+  music.PlayStream(false);
+  EXPECT_FALSE(FakeKit::GetLog().sounds.back().loop);
   EXPECT_EQ(FakeKit::SoundCount("Move.wav"), 2);
 }
 
@@ -342,13 +347,14 @@ TEST_F(FakeKitTest, FetchAnswersFromTheTable) {
   FakeKit::SetFetchReply("http://h/empty", "");
   KWeb web;
   EXPECT_STREQ(web.Fetch("http://h/a", false), "yes");
-  EXPECT_STREQ(web.Fetch("http://h/empty", false), "");
+  EXPECT_STREQ(web.Fetch("http://h/empty", true), "");
   EXPECT_EQ(web.Fetch("http://h/other", false), nullptr);
   FakeKit::SetDefaultFetchReply("any");
   EXPECT_STREQ(web.Fetch("http://h/other", false), "any");
   FakeKit::SetFetchReply("http://h/down", std::nullopt);
   EXPECT_EQ(web.Fetch("http://h/down", false), nullptr) << "an explicit null beats the default";
   EXPECT_EQ(FakeKit::GetLog().fetchedUrls.size(), 5u);
+  EXPECT_EQ(FakeKit::GetLog().fetchedDirect, (std::vector<bool>{false, true, false, false, false}));
 }
 
 }  // namespace

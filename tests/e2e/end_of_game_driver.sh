@@ -8,18 +8,6 @@
 
 command -v ninja >/dev/null || e2e_fail "the driver is built from a Ninja build's commands; no ninja"
 
-# The score service's host and port are a build setting; the scripts serve
-# it themselves, so it has to be on this machine. Sets SERVICE_HOST and
-# SERVICE_PORT.
-driver_service_address() {
-  local host_port
-  host_port=$(sed -n 's/.*ScoreServiceHost = "\([^"]*\)".*/\1/p' "$E2E_BUILD/generated/common/build_settings.h")
-  SERVICE_HOST=${host_port%%:*}
-  SERVICE_PORT=${host_port##*:}
-  [ "$SERVICE_HOST" = 127.0.0.1 ] || e2e_fail "the build's score service is $host_port, not on 127.0.0.1"
-  [ "$SERVICE_PORT" != "$host_port" ] || SERVICE_PORT=80
-}
-
 # Builds $GAME_INSTALL/end_of_game_driver with the game's own compile and
 # link commands, the driver's main in place of the game's.
 build_driver() {
@@ -86,19 +74,21 @@ start_driver() {
     e2e_fail "$name opened no window: $(e2e_output "$GAME_INSTALL/$name")"
 }
 
-# start_service <answering|silent|huge>: a score service on the build's
-# port (driver_service_address) that logs each request line to
-# $E2E_TMP/service.log: it says "yes" to the question and "ok" to a
-# submission, or takes the connection and never answers, or answers with a
-# megabyte that ends in "yes".
+# start_service <answering|silent|huge>: a score service on a free port,
+# which the programs started next are pointed at (use_service_port, from
+# test_service.sh), that logs each request line to $E2E_TMP/service.log: it
+# says "yes" to the question and "ok" to a submission, or takes the
+# connection and never answers, or answers with a megabyte that ends in "yes".
 start_service() {
   cat >"$E2E_TMP/service.py" <<'PY'
-import socket, sys, threading
-port, mode, log_path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+import os, socket, sys, threading
+port_path, mode, log_path = sys.argv[1], sys.argv[2], sys.argv[3]
 server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-server.bind(("127.0.0.1", port))
+server.bind(("127.0.0.1", 0))
 server.listen(8)
+with open(port_path + ".new", "w") as port_file:
+    port_file.write("%d\n" % server.getsockname()[1])
+os.rename(port_path + ".new", port_path)  # whole, once it listens
 held = []
 def serve(conn):
     data = b""
@@ -124,11 +114,13 @@ while True:
     threading.Thread(target=serve, args=(conn,), daemon=True).start()
 PY
   : >"$E2E_TMP/service.log"
-  python3 "$E2E_TMP/service.py" "$SERVICE_PORT" "$1" "$E2E_TMP/service.log" 2>"$E2E_TMP/service.err" &
+  rm -f "$E2E_TMP/service.port"
+  python3 "$E2E_TMP/service.py" "$E2E_TMP/service.port" "$1" "$E2E_TMP/service.log" 2>"$E2E_TMP/service.err" &
   SERVICE_PID=$!
   E2E_PIDS+=("$SERVICE_PID")
-  e2e_wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$SERVICE_PORT" 2>/dev/null ||
-    e2e_fail "the score service did not start on port $SERVICE_PORT: $(cat "$E2E_TMP/service.err")"
+  e2e_wait_for 60 test -s "$E2E_TMP/service.port" ||
+    e2e_fail "the score service did not start: $(cat "$E2E_TMP/service.err")"
+  use_service_port "$(cat "$E2E_TMP/service.port")"
 }
 
 stop_service() {
@@ -139,3 +131,21 @@ stop_service() {
 # Two points of the box's first middle piece.
 # shellcheck disable=SC2207  # the points split into their five words
 BOX_POINTS=($(piece_point PIECE_MESSAGE_BOX_MIDDLE 10 8) $(piece_point PIECE_MESSAGE_BOX_MIDDLE 30 93))
+
+# type_name <keysym...>: types into the congratulations box and waits until
+# its name field shows something (the field's band, 322 x 26 at (230, 252),
+# differs from the empty field). The keys reach the game in order, so Enter
+# pressed after this comes after the name.
+type_name() {
+  local empty
+  empty=$(e2e_screenshot name_field_empty "$GAME_WID") || return 1
+  mv "$empty" "$E2E_TMP/name_field_empty.png"
+  e2e_key "$GAME_WID" "$@" || return 1
+  e2e_within 60 name_field_shows_text "$E2E_TMP/name_field_empty.png"
+}
+
+name_field_shows_text() {
+  local shot
+  shot=$(e2e_screenshot congratulations_with_name "$GAME_WID") || return 1
+  [ "$(/usr/bin/compare -metric AE -crop 322x26+230+252 "$1" "$shot" null: 2>&1)" != 0 ]
+}

@@ -82,9 +82,12 @@ board_still() {
 # the opening logo (its lettering, a ball and the white corner),
 # shellcheck disable=SC2207  # the points split into their five words
 LOGO_POINTS=($(piece_point PIECE_LOGO 100 230) $(piece_point PIECE_LOGO 170 160) $(piece_point PIECE_LOGO 5 5))
-# the main menu (the QUIT button of the buttons picture, the background),
+# the main menu (the QUIT button of the buttons picture and a letter of it,
+# the background: the playing screen is dark purple at the letter, the
+# fading logo light at the other two),
 # shellcheck disable=SC2207
-MENU_POINTS=($(piece_point PIECE_MENU_BUTTONS 32 112) $(piece_point PIECE_MENU_BACKGROUND 570 110))
+MENU_POINTS=($(piece_point PIECE_MENU_BUTTONS 32 112) $(piece_point PIECE_MENU_BUTTONS 123 110)
+             $(piece_point PIECE_MENU_BACKGROUND 570 110))
 # the mode-select screen (the time-attack picture, the back strip).
 # shellcheck disable=SC2207
 MODE_SELECT_POINTS=($(piece_point PIECE_TIME_ATTACK_PICTURE 60 55) $(piece_point PIECE_MODE_BACK_STRIP 30 13))

@@ -26,15 +26,6 @@ region_changed() {
   [ "$(/usr/bin/compare -metric AE -crop "$2" "$1" "$shot" null: 2>&1)" != 0 ]
 }
 
-# True when the board shows the same picture twice half a second apart.
-board_still() {
-  local a b
-  a=$(e2e_screenshot still_a "$GAME_WID") || return 1
-  sleep 0.5
-  b=$(e2e_screenshot still_b "$GAME_WID") || return 1
-  [ "$(/usr/bin/compare -metric AE -crop "$BOARD" "$a" "$b" null: 2>&1)" = 0 ]
-}
-
 # tap_changes <name> <x> <y> <crop>: with the board settled, a tap at (x, y)
 # changes that part of the window.
 tap_changes() {

@@ -12,6 +12,10 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+source "$(dirname "$0")/test_service.sh"
+# The driver page's host: 127.0.0.1 on a port free now, where the launcher
+# may start the bundled server.
+use_service_port "$(e2e_free_port)"
 
 GAME_TITLE='^ROTARIX - a puzzle game'
 LAUNCHER_PID=""
@@ -78,7 +82,8 @@ e2e_key "$LAUNCHER_WID" Escape || e2e_fail "cannot press Escape"
 e2e_expect_exit "$LAUNCHER_PID" 0 30 || e2e_fail "Escape did not end the launcher with 0"
 [ "$(e2e_read_prefs "$INSTALL/prefs")" = "0 0" ] ||
   e2e_fail "Escape on the first run left prefs: $(e2e_read_prefs "$INSTALL/prefs")"
-sleep 2
+# The launcher starts the game before it ends: by now a started game runs.
+! pgrep -f "^$INSTALL/game\$" >/dev/null || e2e_fail "Escape started the game"
 [ -z "$(timeout 5 xdotool search --onlyvisible --name "$GAME_TITLE" 2>/dev/null)" ] ||
   e2e_fail "Escape started the game"
 e2e_log "Escape wrote prefs 0 0 and started nothing"
@@ -88,8 +93,7 @@ INSTALL=$(e2e_make_install_dir)
 start_at_no_driver_page no_driver_page_again
 e2e_click "$PROBE_WID" 570 420 || e2e_fail "cannot click the download button"
 e2e_expect_exit "$LAUNCHER_PID" 0 30 || e2e_fail "the download button did not end the launcher with 0"
-driver_host=$(sed -n 's/.*DriverPageHost = "\(.*\)";/\1/p' "$E2E_BUILD/generated/common/build_settings.h")
-e2e_wait_for 10 grep -qxF "http://$driver_host/download.php?name=nodriver" "$E2E_TMP/browser.log" ||
+e2e_wait_for 10 grep -qxF "http://$SERVICE_HOST:$SERVICE_PORT/download.php?name=nodriver" "$E2E_TMP/browser.log" ||
   e2e_fail "the driver page was not opened: $(cat "$E2E_TMP/browser.log" 2>/dev/null)"
 [ ! -e "$INSTALL/prefs" ] || e2e_fail "ending at the no-driver page wrote prefs"
 e2e_log "the download button opened the driver page"
@@ -116,7 +120,6 @@ game_pid=$(timeout 5 xdotool getwindowpid "$game_wid")
 [ -n "$game_pid" ] && E2E_PIDS+=("$game_pid")
 [ "$(e2e_window_geometry "$game_wid" | cut -d' ' -f3,4)" = "640 480" ] ||
   e2e_fail "the game's window is not a 640 x 480 window: $(e2e_window_geometry "$game_wid")"
-sleep 1
 e2e_screenshot game_started "$game_wid" >/dev/null
 # The game is stopped with the script's other programs when it ends.
 e2e_log "Play wrote prefs 1 1 and the game opened its window"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Scores on one computer with nothing set up: no score server runs on the
-# build's loopback ScoreServiceHost, and the programs bring up the one beside
-# them by themselves.
+# loopback score host, and the programs bring up the one beside them by
+# themselves. The host is 127.0.0.1 on a port free at the start, handed to
+# the programs in ROTARIX_TEST_HOST (a test build's stand-in for the build's
+# ScoreServiceHost and DriverPageHost).
 #   1. A won time-attack game (the end-of-game driver) asks the service: the
 #      game starts the server (its database in the player's data folder),
 #      the answer is "yes", the typed name is submitted, and the server
@@ -20,7 +22,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
 source "$(dirname "$0")/end_of_game_driver.sh"
-driver_service_address
+source "$(dirname "$0")/test_service.sh"
+use_service_port "$(e2e_free_port)"
 
 REAL_SERVER="$E2E_BUILD/rotarix-score-server"
 [ -x "$REAL_SERVER" ] || e2e_fail "no score server at $REAL_SERVER"
@@ -63,9 +66,7 @@ server_pid=$(last_server_pid)
 E2E_PIDS+=("$server_pid")
 [ "$(cut -d' ' -f2- "$STARTS")" = "--listen $SERVICE_HOST --port $SERVICE_PORT --db $DB --idle-exit 600" ] ||
   e2e_fail "the server was started as: $(cat "$STARTS")"
-e2e_key "$GAME_WID" a n n space l e e || e2e_fail "cannot type"
-sleep 0.5
-e2e_screenshot congratulations "$GAME_WID" >/dev/null
+type_name a n n space l e e || e2e_fail "the typed name does not show"
 e2e_key "$GAME_WID" Return || e2e_fail "cannot press Enter"
 e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not end after the box"
 e2e_running "$server_pid" || e2e_fail "the server ended with the game: $(cat "$E2E_TMP/server.log")"

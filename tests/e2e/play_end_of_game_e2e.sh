@@ -23,7 +23,7 @@ e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
 
 source "$(dirname "$0")/end_of_game_driver.sh"
-driver_service_address
+source "$(dirname "$0")/test_service.sh"
 
 game_install
 e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed
@@ -35,9 +35,7 @@ start_service answering
 start_driver
 e2e_move "$GAME_WID" 600 460
 wait_shows 60 box_opened "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
-e2e_key "$GAME_WID" a n n space l e e || e2e_fail "cannot type"
-sleep 0.5
-e2e_screenshot congratulations_with_name "$GAME_WID" >/dev/null || e2e_fail "no screenshot"
+type_name a n n space l e e || e2e_fail "the typed name does not show"
 e2e_key "$GAME_WID" Return || e2e_fail "cannot press Enter"
 e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the box"
 e2e_log "service log: $(tr '\n' '|' <"$E2E_TMP/service.log")"

@@ -37,6 +37,19 @@ help_row_has_text() {
   return 1
 }
 
+# help_row_shows_text <shot name>: a new screenshot whose bottom help row
+# shows text; its file in $SHOT.
+help_row_shows_text() {
+  SHOT=$(e2e_screenshot "$1" "$GAME_WID") && help_row_has_text "$SHOT" 419
+}
+
+# new_help_row_text <shot name> <earlier shot>: a new screenshot whose bottom
+# help row shows text, other than the earlier shot's; its file in $SHOT.
+new_help_row_text() {
+  help_row_shows_text "$1" &&
+    [ "$(/usr/bin/compare -metric AE -crop 201x8+300+416 "$2" "$SHOT" null: 2>&1)" != 0 ]
+}
+
 # Pixels that differ between two shots in the band of board row 4.
 row_difference() {
   local crop="${AREA_ROW_4[2]}x${AREA_ROW_4[3]}+${AREA_ROW_4[0]}+${AREA_ROW_4[1]}"
@@ -47,26 +60,30 @@ enter_mode() {
   local mode_x=$1 mode_y=$2 name=$3
   e2e_click "$GAME_WID" "${START[@]}" || e2e_fail "cannot click"
   e2e_move "$GAME_WID" 20 20
-  wait_shows 30 "${name}_mode_select" "${MODE_SELECT_POINTS[@]}" || e2e_fail "no mode select"
+  wait_shows 60 "${name}_mode_select" "${MODE_SELECT_POINTS[@]}" || e2e_fail "no mode select"
   e2e_click "$GAME_WID" "$mode_x" "$mode_y" || e2e_fail "cannot click"
   e2e_move "$GAME_WID" "${OVER_BOARD[@]}"
-  wait_shows 30 "${name}_playing" "${PLAYING_POINTS[@]}" || e2e_fail "$name: no playing screen"
-  sleep 1
-  local shot
-  shot=$(e2e_screenshot "${name}_over_board" "$GAME_WID") || e2e_fail "no screenshot"
-  help_row_has_text "$shot" 419 || e2e_fail "$name: no board help under the board"
+  wait_shows 60 "${name}_playing" "${PLAYING_POINTS[@]}" || e2e_fail "$name: no playing screen"
+  e2e_within 30 help_row_shows_text "${name}_over_board" || e2e_fail "$name: no board help under the board"
   e2e_log "$name: playing screen with the board's help lines"
 }
 
-back_to_menu() {
-  e2e_click "$GAME_WID" "${QUIT_TO_MENU[@]}" || e2e_fail "cannot click"
+# The panel's main-menu button, clicked again until the menu shows: the
+# buttons answer only once a running tutorial has ended (and on the menu
+# nothing lies under that point).
+click_quit_to_menu() {
+  e2e_click "$GAME_WID" "${QUIT_TO_MENU[@]}" || return 1
   e2e_move "$GAME_WID" 20 20
-  wait_shows 30 back_in_menu "${MENU_POINTS[@]}" || e2e_fail "quit to menu did not lead to the main menu"
+  e2e_within 10 shows back_in_menu "${MENU_POINTS[@]}"
+}
+
+back_to_menu() {
+  e2e_within 90 click_quit_to_menu || e2e_fail "quit to menu did not lead to the main menu"
 }
 
 game_install
 game_start
-wait_shows 60 main_menu "${MENU_POINTS[@]}" || e2e_fail "no main menu"
+wait_shows 120 main_menu "${MENU_POINTS[@]}" || e2e_fail "no main menu"
 
 enter_mode "${TIME_ATTACK[@]}" time_attack
 
@@ -91,29 +108,36 @@ for try in 1 2 3 4 5 6 7 8; do
 done
 [ -n "$mid" ] || e2e_fail "the row did not move"
 cp "$mid" "$E2E_TMP/mid_slide.png"
-sleep 2
+e2e_wait_for 60 board_still || e2e_fail "the board never settled after the slide"
 slid=$(e2e_screenshot after_slide "$GAME_WID") || e2e_fail "no screenshot"
 [ "$(row_difference "$slid" "$E2E_TMP/mid_slide.png")" != 0 ] || e2e_fail "the slide was not caught mid-way"
 e2e_log "row 4 slid right"
 
-sleep 2
-e2e_click "$GAME_WID" "${SPIN_CLOCKWISE[@]}" || e2e_fail "cannot click"
-sleep 0.3
-mid=$(e2e_screenshot mid_spin "$GAME_WID") || e2e_fail "no screenshot"
 # Turning and shrunk, the board leaves its backdrop's corner uncovered.
 read -r corner_x corner_y corner_picture corner_px corner_py <<<"$(piece_point PIECE_BOARD_BACKDROP 8 8)"
-e2e_expect_pixel "$mid" "$corner_x" "$corner_y" "$(e2e_pixel "$GAME_GFX/$corner_picture" "$corner_px" "$corner_py")" 40 ||
-  e2e_log "warning: the spin was not caught mid-way"
+corner_uncovered() {
+  local shot
+  shot=$(e2e_screenshot mid_spin "$GAME_WID") || return 1
+  e2e_expect_pixel "$shot" "$corner_x" "$corner_y" "$(e2e_pixel "$GAME_GFX/$corner_picture" "$corner_px" "$corner_py")" 40
+}
+e2e_wait_for 60 board_still || e2e_fail "the board never settled"
+e2e_click "$GAME_WID" "${SPIN_CLOCKWISE[@]}" || e2e_fail "cannot click"
+e2e_within 5 corner_uncovered || e2e_log "warning: the spin was not caught mid-way"
 e2e_log "the board spun"
 
-sleep 2
+e2e_wait_for 60 board_still || e2e_fail "the board never settled after the spin"
+e2e_move "$GAME_WID" "${OVER_BOARD[@]}"
+e2e_within 30 help_row_shows_text before_tutorial || e2e_fail "no board help before the tutorial"
+cp "$SHOT" "$E2E_TMP/before_tutorial.png"
 e2e_click "$GAME_WID" "${TUTORIAL[@]}" || e2e_fail "cannot click"
 e2e_move "$GAME_WID" "${OVER_BOARD[@]}"
-sleep 12
-shot=$(e2e_screenshot tutorial_page_2 "$GAME_WID") || e2e_fail "no screenshot"
-help_row_has_text "$shot" 419 || e2e_fail "no tutorial text on page 2"
+# Page 1 shows at once, page 2 ten seconds later.
+e2e_within 30 new_help_row_text tutorial_page_1 "$E2E_TMP/before_tutorial.png" ||
+  e2e_fail "no tutorial text on page 1"
+cp "$SHOT" "$E2E_TMP/tutorial_page_1.png"
+e2e_within 60 new_help_row_text tutorial_page_2 "$E2E_TMP/tutorial_page_1.png" ||
+  e2e_fail "no tutorial text on page 2"
 e2e_log "the tutorial's second page"
-sleep 19  # the tutorial ends after thirty seconds; buttons answer again
 
 back_to_menu
 enter_mode "${TOP_SCORE[@]}" top_score

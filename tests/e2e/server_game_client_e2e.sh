@@ -2,8 +2,8 @@
 # The game's own score client against the real score server. A won
 # time-attack game (the game at average difficulty with 6:55 left, put on
 # the board by a small driver built from the game's libraries and the real
-# kit) ends in the end-of-game box; the server on the build's
-# ScoreServiceHost judges and stores the result:
+# kit) ends in the end-of-game box; the server, on a free port it picks and
+# the game is pointed at, judges and stores the result:
 #   1. an empty table: the server answers "yes", the name typed with xdotool
 #      is submitted after Enter and the scores page shows it with 6:55;
 #   2. a full table of better results: the server answers "no", the box is
@@ -14,17 +14,20 @@ e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
 
 source "$(dirname "$0")/end_of_game_driver.sh"
-driver_service_address
+source "$(dirname "$0")/test_service.sh"
 SERVER="$E2E_BUILD/rotarix-score-server"
 [ -x "$SERVER" ] || e2e_fail "no score server at $SERVER"
-BASE="http://127.0.0.1:$SERVICE_PORT/highscores/rotarix"
 DB="$E2E_TMP/scores.db"
 
+# The server picks a free port and says which once it listens; the game is
+# then pointed at it.
 start_server() {
-  e2e_start "$SERVER" --port "$SERVICE_PORT" --db "$DB" --submissions-per-minute 0
+  e2e_start "$SERVER" --port 0 --db "$DB" --submissions-per-minute 0
   SERVER_PID=$E2E_PID
-  e2e_wait_for 15 grep -q "^listening" "$E2E_TMP/rotarix-score-server.log" ||
-    e2e_fail "the score server did not start on port $SERVICE_PORT: $(e2e_output "$SERVER")"
+  e2e_wait_for 60 grep -q "^listening on 127.0.0.1:[0-9]*$" "$E2E_TMP/rotarix-score-server.log" ||
+    e2e_fail "the score server did not start: $(e2e_output "$SERVER")"
+  use_service_port "$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$E2E_TMP/rotarix-score-server.log")"
+  BASE="http://127.0.0.1:$SERVICE_PORT/highscores/rotarix"
 }
 
 # The rows of one table on the scores page, as "NAME|RESULT" lines.
@@ -51,8 +54,7 @@ start_server
 start_driver
 e2e_move "$GAME_WID" 600 460
 wait_shows 60 box_opened "${BOX_POINTS[@]}" || e2e_fail "no end-of-game box"
-e2e_key "$GAME_WID" a n n space l e e || e2e_fail "cannot type"
-sleep 0.5
+type_name a n n space l e e || e2e_fail "the typed name does not show"
 e2e_key "$GAME_WID" Return || e2e_fail "cannot press Enter"
 e2e_expect_exit "$GAME_PID" 0 60 || e2e_fail "the game did not go on and end after the box"
 rows=$(table_rows "Time attack <span>&middot; Average")

@@ -15,6 +15,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
 source "$(dirname "$0")/end_of_game_driver.sh"
+source "$(dirname "$0")/test_service.sh"
 
 GAME_TITLE='^ROTARIX - a puzzle game'
 # How long an ended program may take to go, on a busy machine.
@@ -144,7 +145,6 @@ signal_ends "$GAME_PID" SIGTERM "the playing screen"
 # --- The end-of-game box and "WELL DONE", through drivers built from the
 # game's own libraries (see end_of_game_driver.sh).
 e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed
-driver_service_address
 build_driver
 cat >"$E2E_TMP/well_done_driver.cpp" <<'CPP'
 // Starts the game on the playing screen of the puzzle mode after its tenth

@@ -46,12 +46,13 @@ void KFiles::MessageBox(const char* caption, const char* text) {
 KWeb::KWeb() = default;
 KWeb::~KWeb() = default;
 
-const char* KWeb::Fetch(const char* url, bool) {
+const char* KWeb::Fetch(const char* url, bool direct) {
   hasBody_ = false;
   FakeKit::detail::State& s = Get();
   if (!url || s.stopRequested) return nullptr;
   const std::string address = url;
   s.log.fetchedUrls.push_back(address);
+  s.log.fetchedDirect.push_back(direct);
   s.log.outsideCalls.push_back("fetch " + address);
   if (!s.stopDuringFetch.empty() && address == s.stopDuringFetch) {
     s.stopRequested = true;

@@ -40,6 +40,7 @@ struct SoundPlay {
   std::string file;  // as loaded, e.g. "snd/click.ogg"
   int level = 0;     // heard level at the time of Play (HeardLevel rule)
   bool stream = false;
+  bool loop = false;  // Load's loop flag for a sound, PlayStream's for a stream
 };
 
 // One frame's worth of input, applied at a pump (Flip, PumpMessages, Wait
@@ -89,6 +90,7 @@ struct Log {
   std::vector<std::pair<std::string, std::string>> messageBoxes;  // caption, text
   std::vector<std::string> opened;          // KFiles::Open targets
   std::vector<std::string> fetchedUrls;     // KWeb::Fetch urls, in order
+  std::vector<bool> fetchedDirect;          // the direct flag of each of those fetches
   std::vector<DetachedStart> detachedStarts;  // KFiles::StartDetached that succeeded
   std::vector<std::string> probes;          // "host:port" asked of KNet::Answers, in order
   // Every kit call above that reaches out (Open, Fetch, StartDetached,

@@ -75,7 +75,7 @@ bool KSample::Load(const char* path, int volume, bool loop) {
 void KSample::Play() {
   if (impl_->name.empty()) return;
   Get().log.sounds.push_back({impl_->name, HeardLevel(impl_->volume, Get().log.effectsVolume),
-                              false});
+                              false, impl_->loop});
 }
 
 void KSample::SetGlobalVolumes(int music, int effects) {
@@ -100,5 +100,5 @@ void KSample::PlayStream(bool loop) {
   if (impl_->name.empty()) return;
   impl_->loop = loop;
   Get().log.sounds.push_back({impl_->name, HeardLevel(impl_->volume, Get().log.musicVolume),
-                              true});
+                              true, loop});
 }

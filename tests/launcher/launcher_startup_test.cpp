@@ -159,8 +159,7 @@ TEST_P(NoDriverPage, DownloadButtonEndsTheLauncherElsewhereGoesOn) {
 
   if (press.opensDriverPage) {
     EXPECT_FALSE(goesOn);
-    EXPECT_EQ(log.opened,
-              Strings{"http://" + std::string(DriverPageHost) + "/download.php?name=nodriver"});
+    EXPECT_EQ(log.opened, Strings{"http://127.0.0.1:8480/download.php?name=nodriver"});
     // The bundled server, which serves the page, is started first when
     // nothing answers on its loopback address.
     if (std::string(DriverPageHost) == "127.0.0.1:8480") {

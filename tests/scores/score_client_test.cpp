@@ -11,7 +11,8 @@
 
 namespace {
 
-std::string Service() { return std::string("http://") + ScoreServiceHost + "/highscores/rotarix/"; }
+// The score service of a test build: the default host, 127.0.0.1:8480.
+std::string Service() { return "http://127.0.0.1:8480/highscores/rotarix/"; }
 
 class ScoreClientTest : public ::testing::Test {
  protected:
@@ -59,6 +60,8 @@ TEST_F(ScoreClientTest, EachModeAndDifficultyAsksItsOwnTableWithItsResult) {
               Service() + "ishighscore.php?gamename=" + c.gameName + "&submtdscore=" + result);
     EXPECT_EQ(Fetched()[1], Service() + "scoresubmitter.php?name=ANN%20LEE&score=" + result +
                                 "&computer=M&gamename=" + c.gameName);
+    // Through the system's proxy settings, as any web request of the player's.
+    EXPECT_EQ(FakeKit::GetLog().fetchedDirect, (std::vector<bool>{false, false}));
   }
 }
 

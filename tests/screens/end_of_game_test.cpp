@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "common/build_settings.h"
-#include "game/scores/score_requests.h"
 #include "tests/fake_kit/fake_kit.h"
 #include "tests/screens/playing_fixture.h"
 
@@ -32,9 +31,13 @@ class EndOfGameTest : public PlayingTest {
     FakeKit::GetLog().fetchedUrls.clear();
   }
 
-  static std::string AskUrl() { return ScoreClient::HighScoreQueryUrl("taeasy", 415); }
-  static std::string SubmitUrl(const std::string& name) {
-    return ScoreClient::SubmissionUrl(name.c_str(), 415, "taeasy");
+  // Time attack at easy with 6:55 left, on the test build's score host.
+  static std::string AskUrl() {
+    return "http://127.0.0.1:8480/highscores/rotarix/ishighscore.php?gamename=taeasy&submtdscore=415";
+  }
+  static std::string SubmitUrl(const std::string& encodedName) {
+    return "http://127.0.0.1:8480/highscores/rotarix/scoresubmitter.php?name=" + encodedName +
+           "&score=415&computer=M&gamename=taeasy";
   }
   static void Reply(std::optional<std::string> body) { FakeKit::SetFetchReply(AskUrl(), body); }
 
@@ -53,7 +56,7 @@ class EndOfGameTest : public PlayingTest {
 struct EntryCase {
   const char* name;
   std::vector<Keys> presses;  // Enter is pressed after them
-  std::string submitted;
+  std::string submitted;  // as it goes into the address
 };
 
 std::vector<Keys> Letters(const std::string& text) {
@@ -71,7 +74,7 @@ const std::string ThirtyFive = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHI";
 
 TEST_F(EndOfGameTest, TheNameEntryTakesOneCharacterPerPressUpToThirtyOne) {
   const EntryCase cases[] = {
-      {"a typed name with a space", Letters("ANN LEE"), "ANN LEE"},
+      {"a typed name with a space", Letters("ANN LEE"), "ANN%20LEE"},
       {"35 letters keep 31, the 35th last", Letters(ThirtyFive), ThirtyFive.substr(0, 30) + "I"},
       {"then Backspace leaves the first 30", Then(Letters(ThirtyFive), {{Backspace}}),
        ThirtyFive.substr(0, 30)},
@@ -81,6 +84,7 @@ TEST_F(EndOfGameTest, TheNameEntryTakesOneCharacterPerPressUpToThirtyOne) {
       {"the last letter in table order wins", {{Letter('Z'), Letter('A')}}, "Z"},
       {"space over letters; a leading space is not sent", {{Letter('B'), Space}, {Letter('C')}}, "C"},
       {"digits and other keys are ignored", {{3}, {51}, {60}, {Letter('K')}}, "K"},
+      {"Backspace over Enter removes", {{Letter('A')}, {Letter('B')}, {Enter, Backspace}}, "A"},
       {"Enter at once", {}, "chicken"},
       {"Enter over a space submits", {{Letter('M')}, {Space, Enter}}, "M"},
   };
@@ -96,14 +100,105 @@ TEST_F(EndOfGameTest, TheNameEntryTakesOneCharacterPerPressUpToThirtyOne) {
   }
 }
 
-TEST_F(EndOfGameTest, HoldingALetterGivesOneLetter) {
+TEST_F(EndOfGameTest, HoldingALetterGivesOneLetterAndNoFramesUntilItIsUp) {
   Reply("yes");
   const Keys a = {Letter('A')};
   FakeKit::QueueInputs({{0, 0, false, a}, {0, 0, false, a}, {0, 0, false, a}, {0, 0, false, {}},
                         {0, 0, false, {Enter}}});
+  const int flipsBefore = FakeKit::GetLog().flips;
   RunEndOfGame(Game());
   ASSERT_EQ(Fetched().size(), 2u);
   EXPECT_EQ(Fetched()[1], SubmitUrl("A"));
+  // One frame that reads A, one that reads Enter: nothing is shown while A is held.
+  EXPECT_EQ(FakeKit::GetLog().flips, flipsBefore + 2);
+}
+
+// After a key is taken, the box waits for the letters to be up, then Space,
+// Backspace and Enter, in that order: a key pressed before the one taken is
+// up counts only when its own wait has already passed.
+TEST_F(EndOfGameTest, KeysPressedBeforeTheLastIsUpAreWaitedForInOrder) {
+  using Script = std::vector<FakeKit::InputState>;
+  auto held = [](Keys keys) { return FakeKit::InputState{0, 0, false, std::move(keys)}; };
+  const Keys a = {Letter('A')}, none = {}, enter = {Enter};
+  struct Case {
+    const char* name;
+    Script script;
+    std::string submitted;
+  };
+  const Case cases[] = {
+      {"A pressed while Space is held types",
+       {held({Space}), held({Space, Letter('A')}), held(a), held(a), held(none), held(enter)}, "%20A"},
+      {"A pressed while Backspace is held types",
+       {held({Backspace}), held({Backspace, Letter('A')}), held(a), held(a), held(none), held(enter)}, "A"},
+      {"Enter pressed while A is held waits to be up",
+       {held(a), held({Letter('A'), Enter}), held(enter), held(enter), held(none), held({Letter('B')}),
+        held(none), held(enter)},
+       "AB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeKit::GetLog().fetchedUrls.clear();
+    FakeKit::SetInput({});
+    Reply("yes");
+    FakeKit::QueueInputs(c.script);
+    RunEndOfGame(Game());
+    ASSERT_EQ(Fetched().size(), 2u);
+    EXPECT_EQ(Fetched()[1], SubmitUrl(c.submitted));
+  }
+}
+
+// The box's pieces from the ball sheet, in drawing order, as
+// {source x1, y1, x2, y2, screen x, y}.
+using Placed = std::vector<float>;
+std::vector<Placed> BoxPieces(const std::vector<FakeKit::DrawCall>& frame) {
+  std::vector<Placed> pieces;
+  for (const FakeKit::DrawCall& d : playing_test::DrawsOfImage(frame, "play2.tga")) {
+    EXPECT_EQ(d.kind, FakeKit::DrawKind::RegionBlended);
+    pieces.push_back({d.sx1, d.sy1, d.sx2, d.sy2, d.dx, d.dy});
+  }
+  return pieces;
+}
+
+// Five middle pieces 60 apart, each with the name field's middle right on
+// top of it, then the box's ends and the field's ends; the texts over all.
+TEST_F(EndOfGameTest, TheBoxAndItsNameFieldArePiecedTogetherInOrder) {
+  const std::vector<Placed> field = {
+      {386, 395, 446, 495, 240, 192}, {287, 478, 347, 504, 240, 252},
+      {386, 395, 446, 495, 300, 192}, {287, 478, 347, 504, 300, 252},
+      {386, 395, 446, 495, 360, 192}, {287, 478, 347, 504, 360, 252},
+      {386, 395, 446, 495, 420, 192}, {287, 478, 347, 504, 420, 252},
+      {386, 395, 446, 495, 480, 192}, {287, 478, 347, 504, 480, 252},
+      {358, 395, 386, 495, 212, 192}, {446, 395, 473, 495, 540, 192},
+      {285, 478, 295, 504, 230, 252}, {340, 478, 352, 504, 540, 252},
+  };
+  const std::vector<Placed> notice = {
+      {386, 395, 446, 495, 240, 192}, {386, 395, 446, 495, 300, 192}, {386, 395, 446, 495, 360, 192},
+      {386, 395, 446, 495, 420, 192}, {386, 395, 446, 495, 480, 192}, {358, 395, 386, 495, 212, 192},
+      {446, 395, 473, 495, 540, 192},
+  };
+  struct Case {
+    const char* reply;
+    std::vector<Placed> pieces;
+  };
+  for (const Case& c : {Case{"yes", field}, Case{"no", notice}}) {
+    SCOPED_TRACE(c.reply);
+    Reply(c.reply);
+    FakeKit::SetInput({});
+    FakeKit::QueueInputs({{0, 0, false, {Enter}}});
+    RunEndOfGame(Game());
+    const auto& frame = FakeKit::GetLog().frames.back();
+    EXPECT_EQ(BoxPieces(frame), c.pieces);
+    // The grabbed frame first, then the pieces, then the lettering.
+    ASSERT_GE(frame.size(), 2u);
+    EXPECT_EQ(frame[1].image, "grab");
+    size_t lastPiece = 0, firstLetter = frame.size();
+    for (size_t i = 0; i < frame.size(); ++i) {
+      if (frame[i].image.ends_with("play2.tga")) lastPiece = i;
+      if (frame[i].image.ends_with("font.tga")) firstLetter = std::min(firstLetter, i);
+    }
+    EXPECT_EQ(lastPiece, 1 + c.pieces.size());
+    EXPECT_EQ(firstLetter, 2 + c.pieces.size());
+  }
 }
 
 TEST_F(EndOfGameTest, TheCongratulationsBoxShowsTheTypedNameOverTheGrabbedFrame) {

@@ -132,6 +132,16 @@ TEST(HelpTexts, EveryLineSitsOnARowAndEveryButtonGroupHasAGeneralFirstLine) {
     const bool hasHelp = hover != 0 && hover != 4 && hover != 5 && hover != Button::HotSpotCount;
     EXPECT_EQ(ButtonHelpTrigger(hover).has_value(), hasHelp) << hover;
   }
+  // Each button's group opens with a line for every mode on row 1, which
+  // DrawButtonHelp shows before the mode's own lines.
+  for (HelpTrigger button : {HelpTrigger::TutorialButton, HelpTrigger::RestartButton, HelpTrigger::QuitButton,
+                             HelpTrigger::SpinButtons, HelpTrigger::SlideButtons}) {
+    int generalFirstLines = 0;
+    for (const HelpLine& line : HelpLines()) {
+      generalFirstLines += line.trigger == button && line.modes == HelpModes::All && line.row == 1;
+    }
+    EXPECT_EQ(generalFirstLines, 1) << "button group " << static_cast<int>(button);
+  }
 }
 
 }  // namespace

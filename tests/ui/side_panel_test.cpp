@@ -22,8 +22,8 @@ class SidePanelTest : public UiTest {
  protected:
   // One frame's panel input with the button held at (x, y) over a hot spot;
   // true when it asked to leave for the menu.
-  bool Press(int x, int y, int hotSpot = 0) {
-    return SidePanel::HandleInput({true, static_cast<int16_t>(x), static_cast<int16_t>(y), FakeKit::Now()}, hotSpot,
+  bool Press(int x, int y, int hotSpot = 0, bool down = true) {
+    return SidePanel::HandleInput({down, static_cast<int16_t>(x), static_cast<int16_t>(y), FakeKit::Now()}, hotSpot,
                                   anim, options, session, tutorial, effects);
   }
   std::vector<FakeKit::DrawCall> DrawPanel() {
@@ -63,6 +63,11 @@ TEST_F(SidePanelTest, BarsTakeThePointerOnlyInsideTheirExclusiveBounds) {
     const int before = c.bar == Bar::Sfx ? 80 : c.bar == Bar::Music ? 99 : 3;
     EXPECT_EQ(value, c.expected < 0 ? before : c.expected);
   }
+  // The pointer over the bars with the button up changes nothing.
+  options = GameOptions{};
+  session.speed = 3;
+  for (int y : {160, 210, 260}) Press(100, y, 0, false);
+  EXPECT_EQ((std::vector<int>{options.sfxVolume, options.musicVolume, session.speed}), (std::vector<int>{80, 99, 3}));
 }
 
 TEST_F(SidePanelTest, VolumesGoToTheKitEveryFrameMusicFirst) {
@@ -90,17 +95,20 @@ TEST_F(SidePanelTest, VolumeBarsShowOneSegmentPerStartedTenth) {
   }
 }
 
+// The bar is the left part of the menu font picture's bar, at the speed
+// bar's place: 5 pixels and 18 more per step.
 TEST_F(SidePanelTest, TheSpeedBarGrowsEighteenPixelsPerStep) {
   session.mode = GameMode::TopScore;
+  const int rightEdges[] = {228, 246, 264, 282, 300};
   for (int speed = 1; speed <= 5; ++speed) {
+    SCOPED_TRACE(speed);
     session.speed = static_cast<int16_t>(speed);
-    const auto draws = DrawPanel();
-    const auto bar = std::find_if(draws.begin(), draws.end(), [](const FakeKit::DrawCall& d) {
-      return d.image.ends_with("font2.jpg") && d.sx1 == Button::SpeedBar(1).x1 && d.sy1 == Button::SpeedBar(1).y1 &&
-             d.dx == Button::BarLeft && d.dy == Button::SpeedBarY;
-    });
-    ASSERT_NE(bar, draws.end());
-    EXPECT_EQ(bar->sx2 - bar->sx1, 5 + 18 * speed);
+    std::vector<std::vector<float>> bars;
+    for (const FakeKit::DrawCall& d : DrawPanel()) {
+      if (d.image.ends_with("font2.jpg") && d.sx1 == 205) bars.push_back({d.sx1, d.sy1, d.sx2, d.sy2, d.dx, d.dy});
+    }
+    const float right = static_cast<float>(rightEdges[speed - 1]);
+    EXPECT_EQ(bars, (std::vector<std::vector<float>>{{205, 20, right, 38, 25, 250}}));
   }
 }
 
