@@ -18,12 +18,11 @@
 #include "game/screens/playing_screen.h"
 #include "tests/board/board_test_support.h"
 #include "tests/screens/playing_fixture.h"
+#include "tests/screens/solution_replay_support.h"
 
 namespace {
 
-namespace Button = Layout::Playing;
-
-constexpr int64_t LevelSearchLimit = 150000;
+constexpr int64_t LevelSearchLimit = 600000;
 
 
 class SolverAgainstTheGame : public PlayingTest {
@@ -78,20 +77,11 @@ class ShippedLevels : public SolverAgainstTheGame, public ::testing::WithParamIn
   }
 };
 
-int ButtonOf(PuzzleMove move) {
-  switch (move.kind) {
-    case MoveKind::SlideLeft: return Button::FirstLeftArrow + move.row;
-    case MoveKind::SlideRight: return Button::FirstRightArrow + move.row;
-    case MoveKind::SpinClockwise: return Button::SpinClockwise;
-    case MoveKind::SpinCounterClockwise: return Button::SpinCounterClockwise;
-  }
-  return 0;
-}
-
-// Each level is a board at rest in the game's colours, the solver clears it
-// in exactly its number of moves and in no fewer, and its solution, made with
-// the playing screen's buttons and frames, clears the level in the game.
-TEST_P(ShippedLevels, AreClearedWithinTheirMovesNotInFewerAndSoInTheGame) {
+// Each level is a board at rest in the game's colours, and the search,
+// complete to four moves (to n - 1 for the first five levels), finds no
+// solution shorter than n. (The complete proof to n - 1 of every level, with
+// the replays at every speed: level_proof, see tools/solver/README.md.)
+TEST_P(ShippedLevels, HaveNoSolutionWithinFourMovesBelowTheirNumber) {
   const int n = GetParam();
   const LevelText level = ParseLevelText(ShippedLevelText(n));
   ASSERT_TRUE(level.ok) << ShippedLevelPath(n) << ": " << level.error;
@@ -109,10 +99,23 @@ TEST_P(ShippedLevels, AreClearedWithinTheirMovesNotInFewerAndSoInTheGame) {
   SettleBoard(settled, marks);
   EXPECT_EQ(settled, level.board) << "a designed level starts at rest, with no line";
 
+  const int depth = std::min(4, n - 1);
+  const SolveResult result = SolvePuzzle(level.board, depth, LevelSearchLimit);
+  EXPECT_EQ(result.outcome, SolveOutcome::NoneWithinBudget) << "level " << n << " in " << result.moves.size();
+  EXPECT_EQ(result.depthSearched, depth);
+}
+
+// Levels 1 to 7: the search finds a solution of n moves, and that solution,
+// played through the game's whole frame with quick moves pressed in the frame
+// they need, clears the level.
+TEST_P(ShippedLevels, OneToSevenAreClearedInTheGameByTheirSolutionOfNMoves) {
+  const int n = GetParam();
+  if (n > 7) GTEST_SKIP() << "levels 8 to 10: level_proof";
+  const LevelText level = ParseLevelText(ShippedLevelText(n));
+  ASSERT_TRUE(level.ok);
   const SolveResult result = SolvePuzzle(level.board, n, LevelSearchLimit);
   ASSERT_EQ(result.outcome, SolveOutcome::Solved) << "level " << n;
   EXPECT_EQ(static_cast<int>(result.moves.size()), n) << "level " << n;
-  EXPECT_GE(result.depthSearched, std::min(5, n - 1)) << "no shorter solution within the exhaustive depth";
 
   std::filesystem::copy_file(ShippedLevelPath(n), LevelInInstall(), std::filesystem::copy_options::overwrite_existing);
   Game().session.mode = GameMode::Puzzle;
@@ -120,15 +123,7 @@ TEST_P(ShippedLevels, AreClearedWithinTheirMovesNotInFewerAndSoInTheGame) {
   RequestRestart(Game().session);
   RunPlayingFramesUntilSettled();
   ASSERT_EQ(Game().board, level.board);
-  for (size_t i = 0; i < result.moves.size(); ++i) {
-    ASSERT_EQ(Game().session.level, n) << "cleared before move " << i + 1;
-    FakeKit::SetMouse(300, 200, true);
-    FakeKit::QueueInput({300, 200, false});
-    // After the tenth level the closing screen waits for Space.
-    if (i + 1 == result.moves.size()) FakeKit::QueueInput({300, 200, false, {KeyId::Space}});
-    PressMoveButton(Game(), ButtonOf(result.moves[i]), FakeKit::Now());
-    RunPlayingFramesUntilSettled();
-  }
+  EXPECT_EQ(ReplaySolution(result, {}), "");
   EXPECT_EQ(Game().session.level, n + 1) << "the replayed solution clears level " << n << "\n"
                                          << BoardToText(Game().board);
 }

@@ -1,8 +1,7 @@
-// The level solver: its search on small boards against a plain search with
-// the game's rules as they are written, and its quick settling against the
-// plain one. (tests/screens proves the ten shipped levels and replays the
-// solutions through the game.)
-// (tests/screens replays the solutions through the game's own frames.)
+// The level solver: its moves and moments on small boards, its search
+// against a plain search over the same moves, and its quick settling against
+// the plain one. (tests/screens replays solutions through the game's own
+// frames and checks the shipped levels.)
 #include <gtest/gtest.h>
 
 #include <set>
@@ -40,26 +39,87 @@ TEST(SolvePuzzle, FindsTheShortestSolutionOfASmallBoard) {
 }
 
 // The length of the shortest solution of at most maxMoves moves, or -1: the
-// plainest breadth-first search over the game's moves, for comparison.
+// plainest breadth-first search over the game's moves at every moment they
+// can be made, for comparison.
 int ShortestByPlainSearch(const Board& start, int maxMoves) {
   MarkGrid marks;
-  Board settled = start;
-  SettleBoard(settled, marks);
-  if (IsCleared(settled)) return 0;
-  std::vector<Board> layer = {settled};
-  std::set<std::string> seen = {BoardToText(settled)};
+  std::vector<Board> layer;
+  std::set<std::string> seen;
+  auto reach = [&](Board board, std::vector<Board>& into) {
+    do {
+      if (seen.insert(BoardToText(board)).second) into.push_back(board);
+    } while (WaitForNextMoment(board, marks));
+  };
+  Board first = start;
+  ReachFirstMoment(first, marks);
+  reach(first, layer);
+  for (const Board& board : layer)
+    if (IsCleared(board)) return 0;
   for (int depth = 1; depth <= maxMoves; ++depth) {
     std::vector<Board> next;
     for (const Board& board : layer)
       for (PuzzleMove move : AllPuzzleMoves()) {
         Board child = board;
-        ApplyPuzzleMove(child, marks, move);
-        if (IsCleared(child)) return depth;
-        if (seen.insert(BoardToText(child)).second) next.push_back(child);
+        MakeMoveAt(child, marks, move);
+        for (Board moment = child;;) {
+          if (IsCleared(moment)) return depth;
+          if (!WaitForNextMoment(moment, marks)) break;
+        }
+        reach(child, next);
       }
     layer = std::move(next);
   }
   return -1;
+}
+
+// What one move leaves at the next moment a move can be made, and the
+// moments the board then passes through, as the playing frame orders them.
+TEST(MakeMoveAt, FollowsTheFramesOrder) {
+  struct Case {
+    const char* name;
+    BoardRows before;
+    PuzzleMove move;
+    BoardRows after;
+  };
+  const std::vector<Case> cases = {
+      // The frame a slide ends in looks for lines before any ball falls: the
+      // ball slid over the gap at column 2 is part of the line.
+      {"lines before falls", {".........", ".........", ".........", ".........", ".........", ".........", ".........", "11......1", "23.23.2.3"},
+       {MoveKind::SlideRight, 7},
+       {".........", ".........", ".........", ".........", ".........", ".........", ".........", "***......", "23.23.2.3"}},
+      // A slide while a line clears: the clearing ends during the slide, the
+      // ball over it stays up until the slide ends.
+      {"a slide during a clearing", {".........", ".........", ".........", ".........", ".........", ".........", ".........", "4.......5", "***.5.5.."},
+       {MoveKind::SlideRight, 7},
+       {".........", ".........", ".........", ".........", ".........", ".........", ".........", "54.......", "....5.5.."}},
+      // A spin: the clearing ends during the turn, the cells turn, then the
+      // balls fall and the lines found start clearing.
+      {"a spin during a clearing", {".........", ".........", ".........", ".........", ".........", ".........", "6........", "6........", "***.6...."},
+       {MoveKind::SpinClockwise, 0},
+       {".........", ".........", ".........", ".........", ".........", ".........", ".........", ".........", "***......"}},
+  };
+  for (const Case& c : cases) {
+    Board board = BoardFromRows(c.before);
+    MarkGrid marks;
+    MakeMoveAt(board, marks, c.move);
+    EXPECT_EQ(board, BoardFromRows(c.after)) << c.name << "\n" << BoardToText(board);
+  }
+}
+
+TEST(WaitForNextMoment, PassesThroughEachClearingOfACascadeToTheBoardAtRest) {
+  Board board = BoardFromRows({".........", ".........", ".........", ".........", ".........", ".........", ".22......",
+                               ".........", "2111....."});
+  MarkGrid marks;
+  ASSERT_TRUE(WaitForNextMoment(board, marks));  // the balls fall, the 1s clear
+  EXPECT_EQ(board, BoardFromRows({".........", ".........", ".........", ".........", ".........", ".........", ".........",
+                                  ".22......", "2***....."}));
+  ASSERT_TRUE(WaitForNextMoment(board, marks));  // the 2s fall into a line
+  EXPECT_EQ(board, BoardFromRows({".........", ".........", ".........", ".........", ".........", ".........", ".........",
+                                  ".........", "***......"}));
+  ASSERT_TRUE(WaitForNextMoment(board, marks));
+  EXPECT_EQ(board, EmptyBoard());
+  EXPECT_TRUE(IsAtRest(board));
+  EXPECT_FALSE(WaitForNextMoment(board, marks));
 }
 
 TEST(SolvePuzzle, AgreesWithAPlainSearchOnSmallBoards) {
@@ -83,11 +143,16 @@ TEST(SolvePuzzle, AgreesWithAPlainSearchOnSmallBoards) {
     if (shortest < 0) continue;
     ++solved;
     EXPECT_EQ(static_cast<int>(result.moves.size()), shortest) << "round " << round << "\n" << BoardToText(board);
-    Board replayed = board;
+    // Each move is made on the board of a moment the game reaches, and the
+    // last one leads to a cleared board.
     MarkGrid marks;
-    SettleBoard(replayed, marks);
-    for (PuzzleMove move : result.moves) ApplyPuzzleMove(replayed, marks, move);
-    EXPECT_TRUE(IsCleared(replayed)) << "round " << round << "\n" << BoardToText(board);
+    Board moment = board;
+    ReachFirstMoment(moment, marks);
+    for (size_t i = 0; i < result.moves.size(); ++i) {
+      while (moment != result.movedOn[i]) ASSERT_TRUE(WaitForNextMoment(moment, marks)) << "round " << round;
+      MakeMoveAt(moment, marks, result.moves[i]);
+    }
+    while (!IsCleared(moment)) ASSERT_TRUE(WaitForNextMoment(moment, marks)) << "round " << round;
   }
   EXPECT_GT(solved, 5) << "too few boards with a solution to compare";
 }

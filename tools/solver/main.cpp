@@ -2,7 +2,8 @@
 //
 // Searches a puzzle level with the game's own rules and prints the shortest
 // solution it finds, one move a line ("L3" slides row 3 left, "R0" row 0
-// right, "CW" and "CCW" spin the board), with how many moves were searched
+// right, "CW" and "CCW" spin the board; a quick move, made before the board
+// comes to rest, is followed by the board it is made on), with how many moves were searched
 // exhaustively; or says that none exists within max-moves (default 10), or
 // that the search was cut short after position-limit positions.
 #include <cstdint>
@@ -67,7 +68,13 @@ int main(int argc, char** argv) {
                     result.moves.size(), result.depthSearched,
                     static_cast<long long>(result.positions));
       }
-      for (PuzzleMove move : result.moves) std::printf("%s\n", MoveName(move).c_str());
+      for (size_t i = 0; i < result.moves.size(); ++i) {
+        if (IsAtRest(result.movedOn[i])) {
+          std::printf("%s\n", MoveName(result.moves[i]).c_str());
+        } else {
+          std::printf("%s quick, on:\n%s", MoveName(result.moves[i]).c_str(), BoardToText(result.movedOn[i]).c_str());
+        }
+      }
       return 0;
     case SolveOutcome::NoneWithinBudget:
       std::printf("no solution within %lld moves (%lld positions)\n", static_cast<long long>(maxMoves),

@@ -10,7 +10,6 @@
 #include "game/board/rules/gravity.h"
 #include "game/board/rules/match_scan.h"
 #include "game/board/rules/rotation.h"
-#include "game/board/rules/settle.h"
 #include "game/board/rules/slide.h"
 #include "tools/solver/eight_cells.h"
 
@@ -157,12 +156,6 @@ bool SlideChangesNothing(const Board& board, PuzzleMove move) {
   return true;
 }
 
-std::vector<PuzzleMove> PathTo(const std::vector<Node>& nodes, uint32_t index) {
-  std::vector<PuzzleMove> moves;
-  for (; nodes[index].parent != NoParent; index = nodes[index].parent) moves.insert(moves.begin(), nodes[index].move);
-  return moves;
-}
-
 }  // namespace
 
 std::string MoveName(PuzzleMove move) {
@@ -236,19 +229,31 @@ bool AnyLine(const Board& board) {
   return false;
 }
 
-void MakeMove(Board& board, MarkGrid& marks, PuzzleMove move) {
-  switch (move.kind) {
-    case MoveKind::SlideLeft: SlideRowLeft(board, move.row); break;
-    case MoveKind::SlideRight: SlideRowRight(board, move.row); break;
-    case MoveKind::SpinClockwise: RotateBoard(board, marks, SpinKind::Clockwise); break;
-    case MoveKind::SpinCounterClockwise: RotateBoard(board, marks, SpinKind::CounterClockwise); break;
-  }
+bool AnyClearingCell(const Board& board) {
+  for (int x = 0; x < BoardSize; ++x)
+    for (int y = 0; y < BoardSize; ++y)
+      if (board.at(x, y) == CellCode::Clearing) return true;
+  return false;
 }
 
-// Makes the move and settles; returns how many times lines were cleared.
-int MoveAndSettle(Board& board, MarkGrid& marks, PuzzleMove move) {
-  MakeMove(board, marks, move);
-  return SettleBoardQuickly(board, marks);
+bool AnyBallOverGap(const Board& board) {
+  for (int x = 0; x < BoardSize; ++x)
+    if (ColumnHasBallOverGap(board, x)) return true;
+  return false;
+}
+
+// The evaluation of an idle board, as far as the search needs it: every line
+// found starts clearing (its cells marked), nothing falls.
+void MarkLines(Board& board, MarkGrid& marks) {
+  GameSession unscored;  // the puzzle mode shows no score
+  if (!AnyLine(board) || ScanForLines(board, marks, unscored) == 0) return;
+  MarkClearingCells(board, marks);
+}
+
+// Every ball falls as far as it can: the falls of the frames that follow.
+void LetEveryBallFall(Board& board) {
+  for (int x = 0; x < BoardSize; ++x)
+    if (ColumnHasBallOverGap(board, x)) LetColumnFall(board, x);
 }
 
 int BallCount(const ColourCounts& counts) {
@@ -257,24 +262,17 @@ int BallCount(const ColourCounts& counts) {
   return balls;
 }
 
-// One move from a position that is not cleared, holding `balls` balls and
-// `stranded` as its colour counts say. Only a clearing changes the counts, so
-// they are counted only then.
-struct MoveOutcome {
-  Board board;
-  bool cleared = false;   // the level is complete
-  bool stranded = false;  // some colour can no longer be cleared
-  int balls = 0;
-};
-
-MoveOutcome TryMove(const Board& board, int balls, bool stranded, MarkGrid& marks, PuzzleMove move) {
-  MoveOutcome outcome{board, false, stranded, balls};
-  if (MoveAndSettle(outcome.board, marks, move) == 0) return outcome;
-  const ColourCounts counts = CountColours(outcome.board);
-  outcome.cleared = AllColoursBelow(counts, 1);
-  outcome.stranded = HasStrandedColour(counts);
-  outcome.balls = BallCount(counts);
-  return outcome;
+// Calls visit(board) for the moment a move leaves and for every later moment
+// the board passes through while it settles, until visit returns false or
+// the board is at rest.
+template <typename Visit>
+bool ForEachMomentAfterMove(const Board& start, MarkGrid& marks, PuzzleMove move, Visit visit) {
+  Board board = start;
+  MakeMoveAt(board, marks, move);
+  do {
+    if (!visit(board)) return false;
+  } while (WaitForNextMoment(board, marks));
+  return true;
 }
 
 }  // namespace
@@ -282,20 +280,68 @@ MoveOutcome TryMove(const Board& board, int balls, bool stranded, MarkGrid& mark
 int SettleBoardQuickly(Board& board, MarkGrid& marks) {
   GameSession unscored;  // the puzzle mode shows no score
   for (int clearings = 0;; ++clearings) {
-    for (int x = 0; x < BoardSize; ++x)
-      if (ColumnHasBallOverGap(board, x)) LetColumnFall(board, x);
+    LetEveryBallFall(board);
     if (!AnyLine(board) || ScanForLines(board, marks, unscored) == 0) return clearings;
     MarkClearingCells(board, marks);
     EmptyClearingCells(board);
   }
 }
 
-void ApplyPuzzleMove(Board& board, MarkGrid& marks, PuzzleMove move) {
-  MakeMove(board, marks, move);
-  SettleBoard(board, marks);
+void MakeMoveAt(Board& board, MarkGrid& marks, PuzzleMove move) {
+  switch (move.kind) {
+    case MoveKind::SlideLeft:
+    case MoveKind::SlideRight:
+      // The slide's row moves at once; the clearing shares the slide's
+      // counter and ends three ticks into it; no ball falls while the row
+      // slides, and the frame the slide ends in looks for lines first.
+      if (move.kind == MoveKind::SlideLeft) {
+        SlideRowLeft(board, move.row);
+      } else {
+        SlideRowRight(board, move.row);
+      }
+      EmptyClearingCells(board);
+      MarkLines(board, marks);
+      break;
+    case MoveKind::SpinClockwise:
+    case MoveKind::SpinCounterClockwise:
+      // No ball falls while the board turns; the clearing ends meanwhile.
+      EmptyClearingCells(board);
+      RotateBoard(board, marks, move.kind == MoveKind::SpinClockwise ? SpinKind::Clockwise : SpinKind::CounterClockwise);
+      LetEveryBallFall(board);
+      MarkLines(board, marks);
+      break;
+  }
+}
+
+void ReachFirstMoment(Board& board, MarkGrid& marks) {
+  LetEveryBallFall(board);
+  MarkLines(board, marks);
+}
+
+bool IsAtRest(const Board& board) { return !AnyClearingCell(board) && !AnyBallOverGap(board); }
+
+bool WaitForNextMoment(Board& board, MarkGrid& marks) {
+  if (IsAtRest(board)) return false;
+  EmptyClearingCells(board);
+  LetEveryBallFall(board);
+  MarkLines(board, marks);
+  return true;
 }
 
 namespace {
+
+// What the search keeps of a position it met after a move.
+struct Moment {
+  Board board;
+  int balls = 0;
+  bool cleared = false;   // the level is complete
+  bool stranded = false;  // some colour can no longer be cleared
+};
+
+Moment Assess(const Board& board) {
+  const ColourCounts counts = CountColours(board);
+  return {board, BallCount(counts), AllColoursBelow(counts, 1), HasStrandedColour(counts)};
+}
 
 // The second phase: depth-first from the last fully searched layer, the moves
 // that leave the fewest balls first. Positions of the first phase are not
@@ -306,38 +352,34 @@ class DeepSearch {
   DeepSearch(const PositionTable& table, size_t searchedEnd, int64_t budget)
       : table_(table), searchedEnd_(searchedEnd), budget_(budget) {}
 
-  // Appends the moves of a solution of at most `remaining` moves, in reverse.
-  bool Solve(const Board& board, const PositionKey& key, int balls, int remaining,
-             std::vector<PuzzleMove>& reversed) {
+  // Appends the moves of a solution of at most `remaining` moves, in reverse,
+  // each with the board it is made on.
+  bool Solve(const Board& board, int remaining, std::vector<PuzzleMove>& reversed, std::vector<Board>& movedOn) {
     struct Child {
-      Board board;
+      Moment moment;
       PositionKey key;
       PuzzleMove move;
-      int balls;
     };
     std::vector<Child> children;
-    children.reserve(AllPuzzleMoves().size());
+    bool solved = false;
     for (PuzzleMove move : AllPuzzleMoves()) {
       if (SlideChangesNothing(board, move)) continue;
-      const MoveOutcome next = TryMove(board, balls, false, marks_, move);
-      if (next.cleared) {
-        reversed.push_back(move);
+      ForEachMomentAfterMove(board, marks_, move, [&](const Board& next) {
+        const Moment moment = Assess(next);
+        if (moment.cleared) {
+          reversed.push_back(move);
+          movedOn.push_back(board);
+          solved = true;
+          return false;
+        }
+        if (remaining > 1 && !moment.stranded) children.push_back({moment, Pack(next), move});
         return true;
-      }
-      if (remaining == 1 || next.stranded) continue;
-      const PositionKey nextKey = Pack(next.board);
-      if (nextKey == key) continue;  // the move changed nothing
-      children.push_back({next.board, nextKey, move, next.balls});
+      });
+      if (solved) return true;
     }
-    // Fewest balls first; moves with equal counts keep their order.
-    std::array<uint8_t, 2 * BoardSize + 2> order;  // one place per move
-    for (size_t i = 0; i < children.size(); ++i) {
-      size_t j = i;
-      for (; j > 0 && children[order[j - 1]].balls > children[i].balls; --j) order[j] = order[j - 1];
-      order[j] = static_cast<uint8_t>(i);
-    }
-    for (size_t rank = 0; rank < children.size(); ++rank) {
-      const Child& child = children[order[rank]];
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Child& a, const Child& b) { return a.moment.balls < b.moment.balls; });
+    for (const Child& child : children) {
       const uint64_t hash = HashKey(child.key);
       const uint32_t known = table_.Find(child.key, hash);
       if (known != PositionTable::Missing && known < searchedEnd_) continue;
@@ -354,8 +396,9 @@ class DeepSearch {
         visited_.Add(child.key, hash);
         remainingAt_.push_back(static_cast<int8_t>(remaining - 1));
       }
-      if (Solve(child.board, child.key, child.balls, remaining - 1, reversed)) {
+      if (Solve(child.moment.board, remaining - 1, reversed, movedOn)) {
         reversed.push_back(child.move);
+        movedOn.push_back(board);
         return true;
       }
       if (cutShort_) return false;
@@ -376,6 +419,14 @@ class DeepSearch {
   std::vector<int8_t> remainingAt_;  // moves left when each visited position was last searched
 };
 
+// The moves to a stored position, each with the board it was made on.
+void PathTo(const std::vector<Node>& nodes, const PositionTable& table, uint32_t index, SolveResult& result) {
+  for (; nodes[index].parent != NoParent; index = nodes[index].parent) {
+    result.moves.insert(result.moves.begin(), nodes[index].move);
+    result.movedOn.insert(result.movedOn.begin(), Unpack(table.Key(nodes[index].parent)));
+  }
+}
+
 }  // namespace
 
 SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit) {
@@ -385,57 +436,71 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
     return result;
   }
   MarkGrid marks;
-  Board settled = start;
-  SettleBoardQuickly(settled, marks);
-  if (IsCleared(settled)) {
-    result.outcome = SolveOutcome::Solved;
-    result.positions = 1;
-    return result;
-  }
 
   // First phase: breadth first, layer by layer, while the stored positions
   // stay within half the limit. Every layer completed is a proof that no
-  // shorter solution exists.
+  // shorter solution exists. Layer 0 holds the start's own moments: those
+  // the level's first frames pass through.
   const int64_t breadthLimit = std::max<int64_t>(1, positionLimit / 2);
   std::vector<Node> nodes;
+  std::vector<int> balls;  // per stored position
   PositionTable table;
-  const PositionKey startKey = Pack(settled);
-  table.Add(startKey, HashKey(startKey));
-  const ColourCounts startCounts = CountColours(settled);
-  // The start is searched even when a colour is stranded; its moves are not.
-  nodes.push_back({NoParent, {}, false});
-  const bool startStranded = HasStrandedColour(startCounts);
-  std::vector<int> balls = {BallCount(startCounts)};  // per stored position
-  size_t layerBegin = 0, layerEnd = 1;
   bool breadthCut = false;
+  // Stores a position not met before; false when the breadth limit is hit.
+  auto store = [&](const Moment& moment, uint32_t parent, PuzzleMove move) {
+    const PositionKey key = Pack(moment.board);
+    const uint64_t hash = HashKey(key);
+    if (table.Find(key, hash) != PositionTable::Missing) return true;
+    if (static_cast<int64_t>(nodes.size()) >= breadthLimit) {
+      breadthCut = true;
+      return false;
+    }
+    nodes.push_back({parent, move, moment.stranded});
+    balls.push_back(moment.balls);
+    table.Add(key, hash);
+    return true;
+  };
+
+  Board board = start;
+  ReachFirstMoment(board, marks);
+  for (bool first = true; first || WaitForNextMoment(board, marks); first = false) {
+    const Moment moment = Assess(board);
+    if (moment.cleared) {
+      result.outcome = SolveOutcome::Solved;
+      result.positions = 1;
+      return result;
+    }
+    // The start is searched even when a colour is stranded.
+    store({moment.board, moment.balls, false, false}, NoParent, {});
+  }
+
+  size_t layerBegin = 0, layerEnd = nodes.size();
   for (int depth = 1; depth <= maxMoves && !breadthCut; ++depth) {
     for (size_t index = layerBegin; index < layerEnd && !breadthCut; ++index) {
       if (nodes[index].stranded) continue;
-      const PositionKey key = table.Key(static_cast<uint32_t>(index));
-      const Board board = Unpack(key);
+      const Board from = Unpack(table.Key(static_cast<uint32_t>(index)));
       for (PuzzleMove move : AllPuzzleMoves()) {
-        if (SlideChangesNothing(board, move)) continue;
-        const MoveOutcome next = TryMove(board, balls[index], index == 0 ? startStranded : false, marks, move);
-        if (next.cleared) {
+        if (SlideChangesNothing(from, move)) continue;
+        bool solved = false;
+        ForEachMomentAfterMove(from, marks, move, [&](const Board& next) {
+          const Moment moment = Assess(next);
+          if (moment.cleared) {
+            solved = true;
+            return false;
+          }
+          if (depth == maxMoves) return true;  // the last layer is only looked at
+          return store(moment, static_cast<uint32_t>(index), move);
+        });
+        if (solved) {
           result.outcome = SolveOutcome::Solved;
-          result.moves = PathTo(nodes, static_cast<uint32_t>(index));
+          PathTo(nodes, table, static_cast<uint32_t>(index), result);
           result.moves.push_back(move);
+          result.movedOn.push_back(from);
           result.depthSearched = depth - 1;
           result.positions = static_cast<int64_t>(nodes.size());
           return result;
         }
-        if (depth == maxMoves) continue;  // the last layer is only looked at
-        const PositionKey nextKey = Pack(next.board);
-        if (nextKey == key) continue;  // the move changed nothing
-        const uint64_t hash = HashKey(nextKey);
-        if (table.Find(nextKey, hash) != PositionTable::Missing) continue;
-        if (static_cast<int64_t>(nodes.size()) >= breadthLimit) {
-          breadthCut = true;
-          break;
-        }
-        nodes.push_back({static_cast<uint32_t>(index), move, next.stranded});
-        balls.push_back(next.balls);
-        table.Add(nextKey, hash);
+        if (breadthCut) break;
       }
     }
     if (breadthCut) break;
@@ -461,11 +526,12 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
   const int remaining = maxMoves - result.depthSearched;
   for (size_t index : frontier) {
     std::vector<PuzzleMove> reversed;
-    const PositionKey& key = table.Key(static_cast<uint32_t>(index));
-    if (search.Solve(Unpack(key), key, balls[index], remaining, reversed)) {
+    std::vector<Board> reversedOn;
+    if (search.Solve(Unpack(table.Key(static_cast<uint32_t>(index))), remaining, reversed, reversedOn)) {
       result.outcome = SolveOutcome::Solved;
-      result.moves = PathTo(nodes, static_cast<uint32_t>(index));
+      PathTo(nodes, table, static_cast<uint32_t>(index), result);
       result.moves.insert(result.moves.end(), reversed.rbegin(), reversed.rend());
+      result.movedOn.insert(result.movedOn.end(), reversedOn.rbegin(), reversedOn.rend());
       result.positions += search.Visited();
       return result;
     }

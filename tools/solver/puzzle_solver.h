@@ -1,6 +1,9 @@
 // Breadth-first search for the shortest way to clear a puzzle board, using
-// the game's own rules: slides, spins, gravity, clearing and cascades, with
-// no new balls. Between two moves the board is allowed to settle completely.
+// the game's own rules in the playing frame's order: slides, spins, gravity,
+// clearing and cascades, with no new balls. A move may be made at every
+// moment the game takes one (see README.md): on a board at rest, while lines
+// clear, and in the frame a slide ends, before any ball falls. A position is
+// the board at such a moment, clearing cells and unfallen balls included.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +30,25 @@ const std::vector<PuzzleMove>& AllPuzzleMoves();
 
 // True when no cell holds one of the eight colours: the level is complete.
 bool IsCleared(const Board& board);
-// Makes the move on a settled board and settles the result with the game's
-// own rules, as they are written: the plain version of what the search does.
-void ApplyPuzzleMove(Board& board, MarkGrid& marks, PuzzleMove move);
+// The board a move leaves at the first moment the next move can be made.
+// A slide: the row moves, a clearing under way ends during the slide, and in
+// the frame the slide ends the lines are marked clearing before any ball
+// falls. A spin: a clearing under way ends during it, the board turns, the
+// balls fall and the lines are marked. The board must be at a moment a move
+// can be made (as the search's positions are).
+void MakeMoveAt(Board& board, MarkGrid& marks, PuzzleMove move);
+// A board put in place, as the level's first frames take it to the first
+// moment a move can be made: its balls fall, and the lines found start
+// clearing.
+void ReachFirstMoment(Board& board, MarkGrid& marks);
+// No cell is clearing and no ball stands over a gap: a move made on this
+// board needs no haste.
+bool IsAtRest(const Board& board);
+// From a moment a move can be made, the next one the game reaches when no
+// move is made: the clearing ends, the balls fall, and any line found starts
+// a clearing (a moment again) or the board is at rest. False, leaving the
+// board unchanged, when it already is at rest.
+bool WaitForNextMoment(Board& board, MarkGrid& marks);
 // The search's settling: the board SettleBoard ends with, and the same count
 // of clearings, reached with shortcuts for the columns and boards at rest.
 int SettleBoardQuickly(Board& board, MarkGrid& marks);
@@ -39,14 +58,18 @@ enum class SolveOutcome { Solved, NoneWithinBudget, CutShort, Unsupported };
 struct SolveResult {
   SolveOutcome outcome = SolveOutcome::NoneWithinBudget;
   std::vector<PuzzleMove> moves;  // the solution when Solved
+  // The board each move of the solution is made on: the game's board at the
+  // moment the button is to be pressed. A board not at rest (clearing cells,
+  // or balls over a gap) asks for a quick move.
+  std::vector<Board> movedOn;
   int64_t positions = 0;          // distinct positions stored or visited
   // Every sequence of up to this many moves was tried: no shorter solution
   // exists. A solution one move longer is therefore the shortest.
   int depthSearched = 0;
 };
 
-// Searches sequences of up to maxMoves moves from the start board (settled
-// first, as the level's first frames settle it). First breadth first, each
+// Searches sequences of up to maxMoves moves from the start board (its
+// first moments reached as the level's first frames reach them). First breadth first, each
 // distinct position stored once, while half of positionLimit lasts: that part
 // is exhaustive and finds the shortest solution. Then depth first from the
 // last layer completed, the moves leaving the fewest balls first, until a
