@@ -455,6 +455,19 @@ e2e_wait_for() {
   return 1
 }
 
+# e2e_holds_for <seconds> <command...>: true when the command keeps
+# succeeding for that long, checked every 0.1 s; false at its first failure.
+# For what must not happen (no window appears, no page is opened).
+e2e_holds_for() {
+  local tenths=$(( $1 * 10 )) i
+  shift
+  for (( i = 0; i < tenths; i++ )); do
+    "$@" || return 1
+    sleep 0.1
+  done
+  "$@"
+}
+
 # e2e_within <seconds> <command...>: retries the command every 0.2 s until it
 # succeeds or the time is up, then gives it a last try whose messages show.
 # Unlike e2e_wait_for it counts real seconds, so slow tries (screenshots)

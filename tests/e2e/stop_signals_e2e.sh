@@ -75,8 +75,7 @@ sleep 1
 signal_ends "$LAUNCHER_PID" SIGTERM "the wait for the release of Play"
 timeout 5 xdotool mouseup 1
 [ "$(e2e_read_prefs "$INSTALL/prefs")" = "0 0" ] || e2e_fail "prefs after the signal: $(e2e_read_prefs "$INSTALL/prefs")"
-sleep 2
-no_game_window || e2e_fail "a signal while Play was held started the game"
+e2e_holds_for 2 no_game_window || e2e_fail "a signal while Play was held started the game"
 E2E_LOGICAL_W=640 E2E_LOGICAL_H=480
 
 # --- The game, windowed and offline.
@@ -131,8 +130,8 @@ kill -s SIGINT "$GAME_PID" || e2e_fail "the zoom-out: cannot send SIGINT"
 kill -s SIGCONT "$GAME_PID"
 e2e_expect_exit "$GAME_PID" 0 "$DEADLINE" || e2e_fail "the zoom-out: SIGINT did not end the program with 0"
 e2e_log "the zoom-out: SIGINT ended it with 0"
-sleep 1
-[ ! -e "$E2E_TMP/browser.log" ] || e2e_fail "a signal during the zoom-out opened $(cat "$E2E_TMP/browser.log")"
+e2e_holds_for 1 test ! -e "$E2E_TMP/browser.log" ||
+  e2e_fail "a signal during the zoom-out opened $(cat "$E2E_TMP/browser.log")"
 
 game_start
 wait_shows 120 main_menu_before_playing "${MENU_POINTS[@]}" || e2e_fail "no main menu"
