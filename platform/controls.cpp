@@ -141,10 +141,13 @@ void KControls::WaitKeyReleased(int keyId) {
   // processed while waiting; a closed window ends the wait too.
   const KDisplay* display = KDisplay::Current();
   auto waiting = [&] { return KeyHeldNow(keyId) && !KitStopRequested() && !(display && display->IsClosed()); };
+  const bool heldAtStart = KeyHeldNow(keyId);
   while (waiting()) {
     kit::ProcessPendingEvents();
     if (waiting()) SDL_Delay(kKeyPollMs);
   }
+  // A key waited out was seen: its press does not act again at the next look.
+  if (heldAtStart) Latches().LookAtKey(keyId, false);
 }
 
 void KControls::HidePointer() { SDL_ShowCursor(SDL_DISABLE); }

@@ -12,7 +12,7 @@ server_start() {
   local log="$E2E_TMP/$1.log" port
   shift
   port=$(e2e_free_port) || e2e_fail "no free port"
-  (cd "$E2E_TMP" && exec env ASAN_OPTIONS="$ASAN_OPTIONS" "$SERVER" --port "$port" "$@" >"$log" 2>&1) &
+  (cd "$E2E_TMP" && exec "$SERVER" --port "$port" "$@" >"$log" 2>&1) &
   SERVER_PID=$!
   E2E_PIDS+=("$SERVER_PID")
   e2e_wait_for 30 grep -q "^listening on 127.0.0.1:$port$" "$log" ||

@@ -32,7 +32,10 @@ bool KControls::KeyPressed(int keyId) { return Get().latches.LookAtKey(keyId, fa
 
 void KControls::WaitKeyReleased(int keyId) {
   // As in the real kit, a closed window or a request to end stops the wait.
+  const bool heldAtStart = KeyHeldNow(keyId);
   while (KeyHeldNow(keyId) && !Get().closed && !Get().stopRequested) FakeKit::detail::WaitPump();
+  // As in the real kit, a key waited out does not act again at the next look.
+  if (heldAtStart) Get().latches.LookAtKey(keyId, false);
 }
 
 void KControls::HidePointer() { Get().log.pointerHidden = true; }

@@ -126,8 +126,8 @@ TEST_F(EndOfGameTest, KeysPressedBeforeTheLastIsUpAreWaitedForInOrder) {
     std::string submitted;
   };
   const Case cases[] = {
-      {"A pressed while Space is held types",
-       {held({Space}), held({Space, Letter('A')}), held(a), held(a), held(none), held(enter)}, "%20A"},
+      {"A pressed while Space is held types (the leading space is not sent)",
+       {held({Space}), held({Space, Letter('A')}), held(a), held(a), held(none), held(enter)}, "A"},
       {"A pressed while Backspace is held types",
        {held({Backspace}), held({Backspace, Letter('A')}), held(a), held(a), held(none), held(enter)}, "A"},
       {"Enter pressed while A is held waits to be up",
@@ -286,7 +286,7 @@ TEST_F(EndOfGameTest, KeysTappedBetweenTwoPassesCount) {
   }
   FakeKit::QueueInputs(script);
   RunEndOfGame(Game());
-  EXPECT_EQ(Fetched(), (std::vector<std::string>{AskUrl(), SubmitUrl("J E")}));
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{AskUrl(), SubmitUrl("J%20E")}));
 }
 
 // SIGTERM or SIGINT (the fake's stop signal) ends the box at once, in every
