@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DROTARIX_TESTS=OFF -DROTARIX_BENCH=OFF
-cmake --build build --target launcher game
+cmake --build build --target launcher game rotarix-score-server
 exec build/launcher
