@@ -56,17 +56,30 @@ class PlayingTest : public ::testing::Test {
   }
   void TearDown() override { ResetGameState(); }
 
+  // Enters the playing screen in the mode already set, running no frame.
+  static void EnterPlaying() {
+    Game().screen = ScreenState::Playing;
+    EnterScreen(Game(), FakeKit::Now());
+  }
+
   // Enters the playing screen, runs its first frame (the game starts) and
   // then puts a calm board in place, nothing animating.
   void EnterPlayingIn(GameMode mode) {
     Game().session.mode = mode;
-    Game().screen = ScreenState::Playing;
-    EnterScreen(Game(), FakeKit::Now());
+    EnterPlaying();
     FakeKit::SetMouse(5, 470, false);
     RunOneFrame();
     Game().board = playing_test::CalmBoard();
     Game().anim = BoardAnimation{};
     Game().session.gameOver = false;
+  }
+
+  // A calm top-score game with 50 points to spend, no sound played yet: the
+  // start of the input tests.
+  void EnterCalmTopScoreWithFiftyPoints() {
+    EnterPlayingIn(GameMode::TopScore);
+    Game().session.score = 50;
+    FakeKit::GetLog().sounds.clear();
   }
 
   // One frame of the main loop with the pointer at (x, y).

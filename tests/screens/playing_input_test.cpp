@@ -17,9 +17,7 @@ class PlayingInput : public PlayingTest {
  protected:
   void SetUp() override {
     PlayingTest::SetUp();
-    EnterPlayingIn(GameMode::TopScore);
-    Game().session.score = 50;
-    FakeKit::GetLog().sounds.clear();
+    EnterCalmTopScoreWithFiftyPoints();
   }
   // The button is held now and let go at the next pump; returns the pumps it took.
   static int Press(int hotSpot) {

@@ -21,9 +21,7 @@ class PlayingKeys : public PlayingTest {
  protected:
   void SetUp() override {
     PlayingTest::SetUp();
-    EnterPlayingIn(GameMode::TopScore);
-    Game().session.score = 50;
-    FakeKit::GetLog().sounds.clear();
+    EnterCalmTopScoreWithFiftyPoints();
   }
   // One frame after the keys were tapped, with `held` held; the pointer rests
   // away from every button.

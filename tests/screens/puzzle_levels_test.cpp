@@ -35,8 +35,7 @@ class PuzzleLevels : public PlayingTest {
  protected:
   void SetUp() override {
     PlayingTest::SetUp();
-    Game().screen = ScreenState::Playing;
-    EnterScreen(Game(), FakeKit::Now());
+    EnterPlaying();
   }
   void TearDown() override {
     for (int level = 1; level <= 10; ++level) RemoveLevel(level);

@@ -24,8 +24,7 @@ class PuzzleMoments : public PlayingTest {
  protected:
   void SetUp() override {
     PlayingTest::SetUp();
-    Game().screen = ScreenState::Playing;
-    EnterScreen(Game(), FakeKit::Now());
+    EnterPlaying();
   }
   void TearDown() override {
     std::filesystem::remove(LevelPath());

@@ -29,8 +29,7 @@ class SolverAgainstTheGame : public PlayingTest {
  protected:
   void SetUp() override {
     PlayingTest::SetUp();
-    Game().screen = ScreenState::Playing;
-    EnterScreen(Game(), FakeKit::Now());
+    EnterPlaying();
   }
 };
 
