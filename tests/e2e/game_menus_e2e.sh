@@ -7,6 +7,10 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
+source "$(dirname "$0")/test_service.sh"
+# The scores page's host: 127.0.0.1 on a port free now, so no run depends on
+# a fixed port or on what another run serves there.
+use_service_port "$(e2e_free_port)"
 
 # Stands in for the browser: records the address it was given and whether a
 # game window was still on the screen at that moment.
@@ -62,6 +66,6 @@ e2e_click "$GAME_WID" "${SCORES[@]}" || e2e_fail "cannot click"
 e2e_expect_exit "$GAME_PID" 0 30 || e2e_fail "the scores choice did not end the game with 0"
 e2e_wait_for 10 test -s "$E2E_TMP/browser.log" || e2e_fail "the scores page was not opened"
 read -r address windows <"$E2E_TMP/browser.log"
-[[ "$address" == http://*/highscores/rotarix/ ]] || e2e_fail "opened $address"
+[ "$address" = "http://$SERVICE_HOST:$SERVICE_PORT/highscores/rotarix/" ] || e2e_fail "opened $address"
 [ "$windows" = "windows=0" ] || e2e_fail "the page opened while the game's window was still there"
 e2e_log "the scores page $address opened after the window had gone"

@@ -7,6 +7,10 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 source "$(dirname "$0")/game_common.sh"
+source "$(dirname "$0")/test_service.sh"
+# The score service's host: 127.0.0.1 on a port free now, so the game never
+# reaches for a fixed port another run may hold.
+use_service_port "$(e2e_free_port)"
 
 game_install
 game_start

@@ -49,7 +49,9 @@ logo=$E2E_PID
 wid=$(e2e_wait_window_name "^xlogo$" 20)
 check "window found" [ -n "$wid" ]
 if [ -n "$wid" ]; then
-  sleep 0.5
+  # Mapped is not yet drawn: wait for the white background before the checks.
+  logo_drawn() { e2e_color_near "$(e2e_pixel "$(e2e_screenshot logo "$wid")" 2 2)" "255 255 255"; }
+  e2e_within 20 logo_drawn
   shot=$(e2e_screenshot logo "$wid")
   check "screenshot taken" [ -s "$shot" ]
   check "white corner" e2e_expect_pixel "$shot" 2 2 "255 255 255"
