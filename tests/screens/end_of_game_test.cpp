@@ -134,6 +134,10 @@ TEST_F(EndOfGameTest, KeysPressedBeforeTheLastIsUpAreWaitedForInOrder) {
        {held(a), held({Letter('A'), Enter}), held(enter), held(enter), held(none), held({Letter('B')}),
         held(none), held(enter)},
        "AB"},
+      {"Enter pressed while Backspace is held waits to be up",
+       {held(a), held(none), held({Letter('C')}), held(none), held({Backspace}), held({Backspace, Enter}),
+        held(enter), held(enter), held(none), held({Letter('B')}), held(none), held(enter)},
+       "AB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
