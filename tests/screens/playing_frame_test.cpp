@@ -118,6 +118,34 @@ TEST_F(BoardFrameTest, AFrameDrawsItsLayersInTheirOrder) {
   EXPECT_EQ(std::count_if(frame.begin(), frame.end(), IsBallRegion), 81);
 }
 
+// The spin buttons' lower corners lie under the board's backdrop: the hover
+// highlight goes over its faded button and under the backdrop, as the button
+// itself does, so the backdrop's corner stays whole.
+TEST_F(BoardFrameTest, TheHoverHighlightLiesOverItsButtonAndUnderTheBoardsBackdrop) {
+  using namespace Layout::Playing;
+  for (const Layout::ButtonPlace& spin : {SpinCounterClockwiseButton, SpinClockwiseButton}) {
+    SCOPED_TRACE(spin.index);
+    // The hover found in one frame is drawn from the next.
+    Frame(spin.x + spin.width / 2, spin.y + spin.height / 2);
+    Frame(spin.x + spin.width / 2, spin.y + spin.height / 2);
+    const std::vector<DrawCall>& frame = Shown();
+    auto indexOf = [&](auto predicate) {
+      return std::find_if(frame.begin(), frame.end(), predicate) - frame.begin();
+    };
+    const auto faded = indexOf([&](const DrawCall& d) {
+      return d.kind == DrawKind::RegionFx && d.alpha == 0.7f && IsPiece(d, "play2.tga", spin.HighlightPiece());
+    });
+    const auto highlight = indexOf([&](const DrawCall& d) {
+      return d.kind == DrawKind::Region && IsPiece(d, "play2.tga", spin.HighlightPiece());
+    });
+    const auto backdrop = indexOf([](const DrawCall& d) { return IsPiece(d, "font2.jpg", BoardBackdrop); });
+    ASSERT_LT(backdrop, static_cast<long>(frame.size()));
+    ASSERT_LT(highlight, static_cast<long>(frame.size()));
+    EXPECT_LT(faded, highlight);
+    EXPECT_LT(highlight, backdrop);
+  }
+}
+
 TEST_F(BoardFrameTest, BallsSitAtTheirCellsWithTheirColours) {
   const std::vector<DrawCall>& frame = PlayFrame();
   const Board& board = Game().board;

@@ -109,13 +109,17 @@ TEST_F(PlayingKeys, TabGoesRoundThePanelAndLeftAndRightStepAFocusedBar) {
   EXPECT_EQ(Game().buttons.HoverIndex, 0);
   ASSERT_TRUE(KeyFrame({}));
   EXPECT_EQ(HelpRow(1), "Click on the Sound Effects or Music volume bar to");
-  // Four edges round the effects bar (x 25 to 125, y 150 to 167).
-  EXPECT_EQ(std::count_if(Shown().begin(), Shown().end(),
-                          [](const FakeKit::DrawCall& draw) {
-                            return draw.kind == FakeKit::DrawKind::FillRect && draw.sx1 >= 22 && draw.sx2 <= 128 &&
-                                   draw.sy1 >= 147 && draw.sy2 <= 170;
-                          }),
-            4);
+  // Four white edges, two pixels thick, round the effects bar (x 25 to 125,
+  // y 150 to 167), three pixels out: top, bottom, left, right.
+  std::vector<std::vector<float>> edges;
+  for (const FakeKit::DrawCall& draw : Shown())
+    if (draw.kind == FakeKit::DrawKind::FillRect && draw.sx1 >= 0 && draw.sx2 <= 150 && draw.sy1 >= 140 &&
+        draw.sy2 <= 180)
+      edges.push_back({draw.sx1, draw.sy1, draw.sx2, draw.sy2, draw.r, draw.g, draw.b, draw.alpha});
+  EXPECT_EQ(edges, (std::vector<std::vector<float>>{{22, 147, 128, 149, 1, 1, 1, 0.8f},
+                                                    {22, 168, 128, 170, 1, 1, 1, 0.8f},
+                                                    {22, 147, 24, 170, 1, 1, 1, 0.8f},
+                                                    {126, 147, 128, 170, 1, 1, 1, 0.8f}}));
 
   struct Step {
     std::vector<int> tapped, held;
@@ -129,6 +133,15 @@ TEST_F(PlayingKeys, TabGoesRoundThePanelAndLeftAndRightStepAFocusedBar) {
       {{KeyId::Tab}, {}, 50, 99, 2},
       {{KeyId::Left}, {}, 50, 99, 1},
       {{KeyId::Left}, {}, 50, 99, 1},  // the slowest
+      {{KeyId::Right}, {}, 50, 99, 2},
+      {{KeyId::Right}, {}, 50, 99, 3},
+      {{KeyId::Right}, {}, 50, 99, 4},
+      {{KeyId::Right}, {}, 50, 99, 5},
+      {{KeyId::Right}, {}, 50, 99, 5},  // the fastest
+      {{KeyId::Left}, {}, 50, 99, 4},
+      {{KeyId::Left}, {}, 50, 99, 3},
+      {{KeyId::Left}, {}, 50, 99, 2},
+      {{KeyId::Left}, {}, 50, 99, 1},
       {{KeyId::Tab}, {KeyId::Shift}, 50, 99, 1},
       {{KeyId::Left}, {}, 50, 89, 1},
   };

@@ -18,6 +18,13 @@ namespace {
 using FakeKit::MenuTextAt;
 namespace Button = Layout::Playing;
 
+// Where the first glyph of a font's picture is drawn on screen row y, -1 when none is.
+float FirstGlyphLeft(const std::vector<FakeKit::DrawCall>& draws, const char* fontPicture, float y) {
+  for (const FakeKit::DrawCall& d : draws)
+    if (d.image.ends_with(fontPicture) && d.dy == y) return d.dx;
+  return -1;
+}
+
 class SidePanelTest : public UiTest {
  protected:
   // One frame's panel input with the button held at (x, y) over a hot spot;
@@ -117,13 +124,14 @@ TEST_F(SidePanelTest, TheCounterStripShowsBallsMovesOrGameOver) {
     GameMode mode;
     bool over;
     const char* label;  // with the value drawn after it
+    float labelLeft;    // where the label's first letter is drawn
   };
   const Case cases[] = {
-      {GameMode::TimeAttack, false, "BALLS LEFT    42"},
-      {GameMode::TopScore, false, "BALLS LEFT    42"},
-      {GameMode::Puzzle, false, "MOVES LEFT    7"},
-      {GameMode::TimeAttack, true, "GAME OVER"},
-      {GameMode::Puzzle, true, "GAME OVER"},
+      {GameMode::TimeAttack, false, "BALLS LEFT    42", 296},
+      {GameMode::TopScore, false, "BALLS LEFT    42", 296},
+      {GameMode::Puzzle, false, "MOVES LEFT    7", 292},
+      {GameMode::TimeAttack, true, "GAME OVER", 332},
+      {GameMode::Puzzle, true, "GAME OVER", 332},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -131,7 +139,25 @@ TEST_F(SidePanelTest, TheCounterStripShowsBallsMovesOrGameOver) {
     session.ballsLeft = 42;
     session.movesLeft = 7;
     session.gameOver = c.over;
-    EXPECT_EQ(MenuTextAt(DrawPanel(), 29), c.label);
+    const std::vector<FakeKit::DrawCall> draws = DrawPanel();
+    EXPECT_EQ(MenuTextAt(draws, 29), c.label);
+    EXPECT_EQ(FirstGlyphLeft(draws, "font2.jpg", 29), c.labelLeft);
+  }
+}
+
+// The options block's labels, each under its bar, centred on the panel.
+TEST_F(SidePanelTest, TheOptionsLabelsSitUnderTheirBars) {
+  const std::vector<FakeKit::DrawCall> draws = DrawPanel();
+  struct Label {
+    float y;
+    const char* text;
+    float left;
+  };
+  const Label labels[] = {{113, "OPTIONS", 43}, {175, "SFX VOLUME", 28}, {225, "MUSIC VOLUME", 20}, {275, "GAME SPEED", 29}};
+  for (const Label& label : labels) {
+    SCOPED_TRACE(label.text);
+    EXPECT_EQ(FakeKit::PanelTextAt(draws, label.y), label.text);
+    EXPECT_EQ(FirstGlyphLeft(draws, "font.tga", label.y), label.left);
   }
 }
 
