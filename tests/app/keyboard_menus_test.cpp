@@ -105,6 +105,31 @@ TEST_F(AppTest, WithNothingFocusedEnterPressesNothing) {
   EXPECT_EQ(ClickSounds(), 0);
 }
 
+TEST_F(AppTest, KeysMoveTheFocusRoundTheModeSelectWithTheHoverSound) {
+  using namespace Layout::ModeSelect;
+  StartOnMainMenu();
+  Enter(ScreenState::ModeSelect);
+  const int before = OverSounds();
+  struct Step {
+    int key;
+    int focus;
+    int sounds;  // hover sounds since the screen was entered
+  };
+  const Step steps[] = {
+      {KeyId::Down, TimeAttack, 1}, {KeyId::Down, TopScore, 2}, {KeyId::Down, Puzzle, 3},
+      {KeyId::Down, Back, 4},       {KeyId::Down, TimeAttack, 5},  // round at the bottom
+      {KeyId::Up, Back, 6},                                         // and at the top
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "focus " << step.focus);
+    ASSERT_TRUE(KeyFrame({step.key}));
+    EXPECT_EQ(Game().buttons.HoverIndex, step.focus);
+    EXPECT_EQ(OverSounds() - before, step.sounds);
+  }
+  EXPECT_EQ(Game().screen, ScreenState::ModeSelect);
+  EXPECT_EQ(ClickSounds(), 0);
+}
+
 TEST_F(AppTest, TheGamepadsBGoesBackFromTheModeSelect) {
   StartOnMainMenu();
   Enter(ScreenState::ModeSelect);
