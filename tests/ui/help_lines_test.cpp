@@ -92,6 +92,8 @@ const HelpCase Cases[] = {
     {"options area left edge is outside", TA, 0, 15, 200, {"", "", "", ""}},
     {"counter area in time attack", TA, 0, 300, 30, BallsCounterLines},
     {"counter area in top score", TS, 0, 499, 11, BallsCounterLines},
+    {"counter area's last row", TS, 0, 300, 49, BallsCounterLines},
+    {"below the counter area", TS, 0, 300, 50, {"", "", "", ""}},
     {"counter area in puzzle", PZ, 0, 300, 30,
      {"This is the number of moves left.", "If you don't clear the board within this number",
       "you've to restart the level again using the ", "restart button on the left."}},
