@@ -58,10 +58,5 @@ e2e_within 30 shows play_lit "$launcher" 155 198 bbut.tga 5 4 || e2e_fail "Tab d
 e2e_key_tap "$launcher" Return || e2e_fail "cannot press a key"
 e2e_expect_exit "$LAUNCHER_PID" 0 60 || e2e_fail "Enter on Play did not end the launcher"
 [ "$(e2e_read_prefs "$INSTALL/prefs")" = "1 1" ] || e2e_fail "prefs after Play: $(e2e_read_prefs "$INSTALL/prefs")"
-game_wid=$(e2e_wait_window_name "$GAME_TITLE" 90) || e2e_fail "Enter on Play did not start the game"
-game_pid=$(timeout 5 xdotool getwindowpid "$game_wid")
-if [ -n "$game_pid" ]; then
-  kill "$game_pid"
-  e2e_wait_gone "$game_pid" 30 || kill -9 "$game_pid"
-fi
+e2e_end_started_game "$GAME_TITLE" || e2e_fail "Enter on Play did not start the game"
 e2e_log "launcher: Enter on Play started the game, windowed and online"
