@@ -56,5 +56,5 @@ void DrawLauncher(const LauncherState& state) {
 
 void DrawLauncherPointer(const LauncherState& state) {
   DrawPointer(state.pointer, static_cast<float>(KControls::MouseX()), static_cast<float>(KControls::MouseY()),
-              state.hoverIndex > 0);
+              state.hoverIndex > 0 && !state.keysLead);
 }

@@ -39,6 +39,10 @@ struct LauncherState {
   int hotSpotCount = 0;     // the hover scan visits 1 .. count - 1
   int hoverIndex = 0;       // hot spot under the pointer, 0 for none
   int lastHoverIndex = 0;   // the last non-zero hoverIndex
+  // Whichever was used last decides the highlight: the keys (a focus moved)
+  // or the pointer (moved or pressed since the last frame's input).
+  bool keysLead = false;
+  int pointerX = -1, pointerY = -1;  // at the last frame's input
 
   std::unique_ptr<KDisplay> display;
   std::unique_ptr<KGraphic> background;

@@ -1,6 +1,10 @@
 #include "launcher/no_driver_page.h"
 
+#include <iterator>
+
+#include "common/focus_frame.h"
 #include "common/local_score_server.h"
+#include "common/menu_keys.h"
 #include "common/service_hosts.h"
 #include "common/wait_mouse_release.h"
 #include "platform/kit.h"
@@ -9,12 +13,48 @@ namespace {
 
 constexpr float PageWidth = 640, PageHeight = 480;
 
-// The page's download button, both ends included.
-constexpr int DownloadLeft = 504, DownloadRight = 638;
-constexpr int DownloadTop = 362, DownloadBottom = 479;
+// The page's buttons, both ends included, in one band: the keys' round goes
+// from "continue anyway" to the download button.
+constexpr int ButtonTop = 362, ButtonBottom = 479;
+struct PageButton {
+  int left, right;
+};
+constexpr PageButton PageButtons[] = {{334, 459}, {504, 638}};
+constexpr int DownloadButton = 1;  // the second of the two
+constexpr int NoFocus = -1;
 
 bool OnDownloadButton(int x, int y) {
-  return x >= DownloadLeft && x <= DownloadRight && y >= DownloadTop && y <= DownloadBottom;
+  const PageButton& download = PageButtons[DownloadButton];
+  return x >= download.left && x <= download.right && y >= ButtonTop && y <= ButtonBottom;
+}
+
+// The page, with a frame round the button the keys lit (the page has no
+// pointer and no hover picture to show it otherwise).
+void ShowPage(KDisplay& display, KGraphic& page, int focus) {
+  page.DrawRegion(0, 0, PageWidth, PageHeight, 0, 0);
+  if (focus != NoFocus) {
+    const PageButton& button = PageButtons[focus];
+    DrawFocusFrame(static_cast<float>(button.left), ButtonTop, static_cast<float>(button.right + 1),
+                   ButtonBottom + 1);
+  }
+  display.Flip(true);
+}
+
+// Waits for a press of the button or of Enter or Space on a button the
+// arrows or Tab lit, or for the window's closing. The button the keys
+// pressed, or NoFocus when the mouse's press or the closing ended the wait.
+int WaitForChoice(KDisplay& display, KGraphic& page) {
+  int focus = NoFocus;
+  while (!KControls::MouseDown() && !display.IsClosed()) {
+    display.PumpMessages();
+    const MenuKeys keys = ReadMenuKeys();
+    if (keys.step != 0) {
+      focus = StepRound(focus, keys.step, static_cast<int>(std::size(PageButtons)));
+      ShowPage(display, page, focus);
+    }
+    if (keys.press && focus != NoFocus) return focus;
+  }
+  return NoFocus;
 }
 
 }  // namespace
@@ -24,6 +64,7 @@ std::string DriverPageAddress() {
 }
 
 bool ShowNoDriverPage(KDisplay& display) {
+  int keyChoice = NoFocus;
   {
     KGraphic page;
     // A missing page still waits for the click: the player can go on.
@@ -36,11 +77,12 @@ bool ShowNoDriverPage(KDisplay& display) {
     }
     // Closing the window ends the wait too; the pointer is then judged where
     // it is, as a click would be.
-    while (!KControls::MouseDown() && !display.IsClosed()) display.PumpMessages();
+    keyChoice = WaitForChoice(display, page);
   }
   // Asked to end (a signal, not a click): the launcher ends, opening nothing.
   if (KitStopRequested()) return true;
-  const bool onDownload = OnDownloadButton(KControls::MouseX(), KControls::MouseY());
+  const bool onDownload = keyChoice == NoFocus ? OnDownloadButton(KControls::MouseX(), KControls::MouseY())
+                                               : keyChoice == DownloadButton;
   // The probe window goes next: the press is let go while the window is
   // still there to receive the release. Let go later, it would reach no
   // window of ours, and SDL would keep the button down and swallow the next

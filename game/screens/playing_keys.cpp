@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/focus_frame.h"
 #include "game/layout/screen_layout.h"
 
 namespace {
@@ -103,9 +104,5 @@ void DrawBarFocus(const ScreenButtons& buttons, const KeyboardPlay& keyboard) {
   if (!buttons.keysLead || keyboard.bar < 0) return;
   const float left = BarLeft - 3, right = BarRight + 3;
   const float top = static_cast<float>(BarTops[keyboard.bar] - 3), bottom = top + BarHeight + 6;
-  // Four thin white edges, half see-through, over the panel.
-  KGraphic::FillRect(left, top, right, top + 2, 1, 1, 1, 0.8f);
-  KGraphic::FillRect(left, bottom - 2, right, bottom, 1, 1, 1, 0.8f);
-  KGraphic::FillRect(left, top, left + 2, bottom, 1, 1, 1, 0.8f);
-  KGraphic::FillRect(right - 2, top, right, bottom, 1, 1, 1, 0.8f);
+  DrawFocusFrame(left, top, right, bottom);
 }

@@ -65,12 +65,7 @@ e2e_log "launcher: both boxes flipped"
 e2e_tap "$launcher" 180 210 || e2e_fail "cannot tap"
 e2e_expect_exit "$LAUNCHER_PID" 0 60 || e2e_fail "the tap on Play was lost"
 [ "$(e2e_read_prefs "$INSTALL/prefs")" = "1 1" ] || e2e_fail "prefs after Play: $(e2e_read_prefs "$INSTALL/prefs")"
-game_wid=$(e2e_wait_window_name "$GAME_TITLE" 90) || e2e_fail "Play did not start the game"
-game_pid=$(timeout 5 xdotool getwindowpid "$game_wid")
-if [ -n "$game_pid" ]; then
-  kill "$game_pid"
-  e2e_wait_gone "$game_pid" 30 || kill -9 "$game_pid"
-fi
+e2e_end_started_game "$GAME_TITLE" || e2e_fail "Play did not start the game"
 e2e_log "launcher: Play started the game"
 E2E_LOGICAL_W=640 E2E_LOGICAL_H=480
 

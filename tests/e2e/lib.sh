@@ -207,6 +207,18 @@ e2e_window_of_size() {
   return 1
 }
 
+# e2e_end_started_game <title pattern> [seconds=90]: waits for the window of
+# a game the launcher started (not a child of ours) and ends that game.
+e2e_end_started_game() {
+  local wid pid
+  wid=$(e2e_wait_window_name "$1" "${2:-90}") || return 1
+  pid=$(timeout 5 xdotool getwindowpid "$wid")
+  if [ -n "$pid" ]; then
+    kill "$pid"
+    e2e_wait_gone "$pid" 30 || kill -9 "$pid"
+  fi
+}
+
 # e2e_wait_window_name <title pattern> [seconds=30]: the same by window title.
 e2e_wait_window_name() {
   local name=$1 seconds=${2:-30} wid
