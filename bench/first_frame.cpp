@@ -29,8 +29,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every eighth pixel each way is enough to catch any picture.
+// Every eighth pixel of every thirty-second row is enough to catch any
+// program's first picture.
 constexpr int kSampleStep = 8;
+constexpr int kRowStep = 32;
 
 pid_t WindowPid(Display* display, Window window) {
   static const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
@@ -48,17 +50,21 @@ pid_t WindowPid(Display* display, Window window) {
   return pid;
 }
 
+// Fetches the sampled rows, each alone: a look then moves a thirty-second
+// of the window through the X server, not all of it. Fetching
+// the whole of a full-screen window every millisecond held up the X server,
+// and with it the program being measured, the more the larger its window.
 bool ShowsSomething(Display* display, Window window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (!image) return false;
   bool drawn = false;
-  for (int y = kSampleStep / 2; y < attributes.height && !drawn; y += kSampleStep)
+  for (int y = kRowStep / 2; y < attributes.height && !drawn; y += kRowStep) {
+    XImage* row = XGetImage(display, window, 0, y, static_cast<unsigned>(attributes.width), 1, AllPlanes, ZPixmap);
+    if (!row) return false;
     for (int x = kSampleStep / 2; x < attributes.width && !drawn; x += kSampleStep)
-      drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
-  XDestroyImage(image);
+      drawn = (XGetPixel(row, x, 0) & 0xFFFFFF) != 0;
+    XDestroyImage(row);
+  }
   return drawn;
 }
 

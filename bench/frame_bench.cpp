@@ -4,6 +4,8 @@
 // time is no figure of cost.
 //
 //   UnchangedFrame     the playing screen drawn again exactly: nothing to draw
+//   PacingAndEventsOnly the floor under every frame: SDL's sleep to the next
+//                      frame and its event poll alone, without the kit
 //   PointerMovingFrame the playing screen with the pointer moving (and the
 //                      clock changing now and then): the typical change
 //   SpinningBoardFrame the playing screen while the board turns
@@ -18,6 +20,7 @@
 //       <build>/bench/frame_bench        (one command line)
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cstdint>
@@ -168,6 +171,25 @@ void UnchangedFrame(benchmark::State& state) {
   for (auto _ : state) scene->DrawPlayingFrame(0, 400, 250, 0);
 }
 BENCHMARK(UnchangedFrame)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// What Flip's pacing and event poll cost by themselves: the same process,
+// SDL subsystems and window, a sleep to 14 ms after the last frame and every
+// pending event, and nothing recorded, compared or drawn. An unchanged frame
+// costs this plus the recording and comparing of its draws.
+void PacingAndEventsOnly(benchmark::State& state) {
+  if (!SceneReady(state)) return;
+  constexpr Uint32 kShortestFrameMs = 14;
+  Uint32 last = SDL_GetTicks();
+  for (auto _ : state) {
+    const Uint32 elapsed = SDL_GetTicks() - last;
+    if (elapsed < kShortestFrameMs) SDL_Delay(kShortestFrameMs - elapsed);
+    last = SDL_GetTicks();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+  }
+}
+BENCHMARK(PacingAndEventsOnly)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // The pointer crosses the board and back, three pixels a frame; the clock
 // changes once a second.
