@@ -32,6 +32,8 @@ namespace {
 
 constexpr int LevelCount = 10;
 constexpr int64_t PositionLimit = 2'000'000'000;
+// Enough for the depth-first part to find an n-move solution of each level.
+constexpr int64_t SolutionSearchLimit = 4'000'000;
 constexpr int FrameMs = 16;
 
 long PeakMegabytes() {
@@ -80,6 +82,17 @@ std::string ReplayAtEverySpeed(int level, const SolveResult& result) {
   return "";
 }
 
+std::string MovesText(const SolveResult& result) {
+  std::string moves;
+  for (size_t i = 0; i < result.moves.size(); ++i)
+    moves.append(" ").append(MoveName(result.moves[i])).append(IsAtRest(result.movedOn[i]) ? "" : "!");
+  return moves;
+}
+
+// Two searches: the complete one to n - 1 moves stores every position of the
+// layers it goes through but only looks at the last one, where a search to n
+// moves would store the whole of layer n - 1 as well (the largest by far);
+// the second finds a solution of n moves with a small table, depth first.
 bool ProveLevel(int level) {
   const LevelText text = ParseLevelText(ShippedLevelText(level));
   if (!text.ok) {
@@ -87,19 +100,19 @@ bool ProveLevel(int level) {
     return false;
   }
   const std::clock_t start = std::clock();
-  const SolveResult result = SolvePuzzle(text.board, level, PositionLimit);
+  const SolveResult shorter = SolvePuzzle(text.board, level - 1, PositionLimit);
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  const bool solved = result.outcome == SolveOutcome::Solved;
-  const int length = solved ? static_cast<int>(result.moves.size()) : -1;
-  const bool complete = solved && result.depthSearched == length - 1;
-  std::string moves;
-  for (size_t i = 0; i < result.moves.size(); ++i)
-    moves.append(" ").append(MoveName(result.moves[i])).append(IsAtRest(result.movedOn[i]) ? "" : "!");
-  std::printf("level %2d: shortest %d%s, %lld positions, %.1f s CPU, peak %ld MB;%s\n", level, length,
-              complete ? "" : " (not proved shortest)", static_cast<long long>(result.positions), seconds,
-              PeakMegabytes(), moves.c_str());
+  const bool complete = shorter.outcome == SolveOutcome::NoneWithinBudget && shorter.depthSearched == level - 1;
+  std::printf("level %2d: no solution within %d moves: %s, %lld positions, %.1f s CPU, peak %ld MB\n", level,
+              level - 1, complete ? "proved" : "NOT proved", static_cast<long long>(shorter.positions), seconds,
+              PeakMegabytes());
   // A shorter solution is played too: the game itself shows the level is
   // too easy.
+  const SolveResult result =
+      shorter.outcome == SolveOutcome::Solved ? shorter : SolvePuzzle(text.board, level, SolutionSearchLimit);
+  const bool solved = result.outcome == SolveOutcome::Solved;
+  const int length = solved ? static_cast<int>(result.moves.size()) : -1;
+  std::printf("level %2d: solution of %d moves:%s\n", level, length, MovesText(result).c_str());
   const std::string trouble = solved ? ReplayAtEverySpeed(level, result) : "no solution";
   std::printf("level %2d: replayed through the playing frame at speeds 1-5: %s\n", level,
               trouble.empty() ? "cleared" : trouble.c_str());

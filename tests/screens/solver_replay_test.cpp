@@ -104,12 +104,12 @@ TEST_P(ShippedLevels, HaveNoSolutionWithinFourMovesBelowTheirNumber) {
   EXPECT_EQ(result.depthSearched, depth);
 }
 
-// Levels 1 to 7: the search finds a solution of n moves, and that solution,
+// Levels 1 to 9: the search finds a solution of n moves, and that solution,
 // played through the game's whole frame with quick moves pressed in the frame
 // they need, clears the level.
-TEST_P(ShippedLevels, OneToSevenAreClearedInTheGameByTheirSolutionOfNMoves) {
+TEST_P(ShippedLevels, OneToNineAreClearedInTheGameByTheirSolutionOfNMoves) {
   const int n = GetParam();
-  if (n > 7) GTEST_SKIP() << "levels 8 to 10: level_proof";
+  if (n > 9) GTEST_SKIP() << "level 10: level_proof";
   const LevelText level = ParseLevelText(ShippedLevelText(n));
   ASSERT_TRUE(level.ok);
   const SolveResult result = SolvePuzzle(level.board, n, LevelSearchLimit);
