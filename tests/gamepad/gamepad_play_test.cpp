@@ -31,6 +31,9 @@ namespace Playing = Layout::Playing;
 // Enough frames for anything the pad asks for (a slide runs 34 of them at
 // the most) on a busy machine; what never comes fails after them.
 constexpr int FrameLimit = 500;
+// The X server moves the pointer in its own time: up to ten seconds on a
+// busy machine.
+constexpr int PointerFrameLimit = 1000;
 // Where the pointer rests: on no button of any screen.
 constexpr int RestX = 5, RestY = 5;
 
@@ -88,7 +91,8 @@ class GamepadPlay : public testing::Test {
     int windowX = 0, windowY = 0;
     SDL_GetWindowPosition(kit::CurrentDisplayImpl()->window, &windowX, &windowY);
     SDL_WarpMouseGlobal(windowX + RestX, windowY + RestY);
-    ASSERT_TRUE(FramesUntil([] { return KControls::MouseX() == RestX && KControls::MouseY() == RestY; }));
+    ASSERT_TRUE(FramesUntil([] { return KControls::MouseX() == RestX && KControls::MouseY() == RestY; },
+                            PointerFrameLimit));
   }
 
   // A new pad, plugged into the running game: the kit opens it.
@@ -98,10 +102,10 @@ class GamepadPlay : public testing::Test {
     ASSERT_TRUE(FramesUntil([&] { return pad->OpenAsController(); })) << "the kit did not open the pad";
   }
 
-  // Runs the game's frames until done() holds, at most FrameLimit of them.
+  // Runs the game's frames until done() holds, at most limit of them.
   template <typename Done>
-  static bool FramesUntil(Done done) {
-    for (int frame = 0; frame < FrameLimit && !done(); ++frame)
+  static bool FramesUntil(Done done, int limit = FrameLimit) {
+    for (int frame = 0; frame < limit && !done(); ++frame)
       if (!RunOneFrame()) break;
     return done();
   }
