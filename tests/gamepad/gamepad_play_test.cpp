@@ -57,10 +57,12 @@ class GamepadPlay : public testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
     MakeInstallation();
+    if (HasFatalFailure()) return;
     // No window manager under Xvfb gives the window the keyboard, and SDL
     // drops gamepad events of a program without it unless told.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     KitStartUp();
+    // The game finds its files beside its program: here, in that installation.
     kit::State().executableDirectory = installation;
     ResetGameState();
     Game().screen = ScreenState::MainMenu;  // the opening logo plays no part here
@@ -70,6 +72,7 @@ class GamepadPlay : public testing::Test {
   }
 
   void TearDown() override {
+    if (IsSkipped()) return;
     pad.reset();
     ShutDownGame();
     ResetGameState();
