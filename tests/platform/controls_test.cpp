@@ -10,6 +10,7 @@
 
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
+#include "tests/platform/virtual_pad_support.h"
 
 namespace {
 
@@ -177,28 +178,15 @@ class Gamepad : public Controls {
   void SetUp() override {
     Controls::SetUp();
     if (IsSkipped()) return;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Rotarix test pad";
-    deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(deviceIndex, 0) << SDL_GetError();
-    joystick = SDL_JoystickOpen(deviceIndex);
-    ASSERT_NE(joystick, nullptr) << SDL_GetError();
-    id = SDL_JoystickInstanceID(joystick);
+    ASSERT_EQ(pad.PlugIn(), "");
+    id = pad.Id();
     // The kit opens it on the plug-in event.
-    for (int i = 0; i < 100 && !SDL_GameControllerFromInstanceID(id); ++i) KClock::Wait(5, true);
-    ASSERT_NE(SDL_GameControllerFromInstanceID(id), nullptr) << "the kit did not open the pad";
+    for (int i = 0; i < 100 && !pad.OpenAsController(); ++i) KClock::Wait(5, true);
+    ASSERT_TRUE(pad.OpenAsController()) << "the kit did not open the pad";
   }
 
   void TearDown() override {
-    if (joystick) SDL_JoystickClose(joystick);
-    if (deviceIndex >= 0) {
-      SDL_JoystickDetachVirtual(deviceIndex);
-      WaitUntilClosed();
-    }
+    if (pad.PullOut()) WaitUntilClosed();
     Controls::TearDown();
   }
 
@@ -209,18 +197,17 @@ class Gamepad : public Controls {
 
   // A button or axis change, seen once the pad's state has been read.
   void SetButton(SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+    pad.SetButton(button, down);
     Pump();
     Pump();
   }
   void SetAxis(SDL_GameControllerAxis axis, int value) {
-    SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(value));
+    pad.SetAxis(axis, value);
     Pump();
     Pump();
   }
 
-  int deviceIndex = -1;
-  SDL_Joystick* joystick = nullptr;
+  VirtualPad pad;
   SDL_JoystickID id = -1;
 };
 
@@ -286,10 +273,7 @@ TEST_F(Gamepad, PullingItOutClosesItAndReleasesWhatItHeld) {
   SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
   EXPECT_TRUE(KControls::KeyDown(KeyId::PadBack));
   EXPECT_TRUE(KControls::KeyDown(KeyId::Right));
-  SDL_JoystickClose(joystick);
-  joystick = nullptr;
-  ASSERT_EQ(SDL_JoystickDetachVirtual(deviceIndex), 0) << SDL_GetError();
-  deviceIndex = -1;
+  ASSERT_TRUE(pad.PullOut()) << SDL_GetError();
   WaitUntilClosed();
   EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr);
   EXPECT_FALSE(KControls::KeyDown(KeyId::PadBack));
