@@ -130,8 +130,12 @@ class Display:
 
     def __init__(self, scratch):
         read_end, write_end = os.pipe()
+        # -noreset: by default an X server resets itself each time its last
+        # client leaves, and a game that connects during the reset is dropped
+        # and finds no display. The walk starts games one after another, with
+        # its window polls coming and going, so it kept hitting that window.
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-noreset", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(scratch, "xvfb.log"), "w"),
             start_new_session=True)
         os.close(write_end)
