@@ -90,6 +90,18 @@ std::vector<std::string> StatFields(pid_t pid) {
   return fields;
 }
 
+// A process's open descriptors as "number target". An entry closed while the
+// folder is read is left out.
+std::set<std::string> OpenDescriptors(pid_t pid) {
+  std::set<std::string> descriptors;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error) descriptors.insert(entry.path().filename().string() + " " + target.string());
+  }
+  return descriptors;
+}
+
 std::string Comm(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
   std::string name;
@@ -132,12 +144,15 @@ TEST(StartDetached, RunsTheProgramAloneInASessionOfItsOwnWithItsArgumentsAsGiven
   EXPECT_EQ(stat[4], "0") << "it has a terminal";
   const std::string proc = "/proc/" + std::to_string(pid);
   EXPECT_EQ(std::filesystem::read_symlink(proc + "/cwd"), "/");
-  std::set<std::string> descriptors;
-  for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd")) {
-    descriptors.insert(entry.path().filename().string() + " " +
-                       std::filesystem::read_symlink(entry.path()).string());
+  // Just after the exec the dynamic loader still holds the program's
+  // libraries open for a moment: look again until only the given ones stay.
+  const std::set<std::string> onlyTheGivenOnes{"0 /dev/null", "1 /dev/null", "2 /dev/null"};
+  std::set<std::string> descriptors = OpenDescriptors(pid);
+  for (int i = 0; i < 500 && descriptors != onlyTheGivenOnes; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    descriptors = OpenDescriptors(pid);
   }
-  EXPECT_EQ(descriptors, (std::set<std::string>{"0 /dev/null", "1 /dev/null", "2 /dev/null"}));
+  EXPECT_EQ(descriptors, onlyTheGivenOnes);
   kill(pid, SIGTERM);
 }
 
