@@ -10,7 +10,6 @@
 // run it niced, outside the test command.
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -87,12 +86,12 @@ bool ProveLevel(int level) {
     return false;
   }
   ResetPeakMemory();
-  const std::clock_t start = std::clock();
   const MinimalityProof proof = ProveMinimal(text.board, level);
-  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  std::printf("level %2d: no solution within %d moves: %s, %lld positions, %.1f s CPU, peak %ld MB\n", level,
-              level - 1, proof.noShorter ? "proved" : "NOT proved", static_cast<long long>(proof.shorter.positions),
-              seconds, PeakMemoryMegabytes());
+  std::printf("level %2d: no solution within %d moves: %s, %lld positions, %.1f s CPU; with the n-move search "
+              "%.1f s CPU, peak %ld MB\n",
+              level, level - 1, proof.noShorter ? "proved" : "NOT proved",
+              static_cast<long long>(proof.shorter.positions), proof.completeSeconds,
+              proof.completeSeconds + proof.solutionSeconds, PeakMemoryMegabytes());
   // A shorter solution is played too: the game itself shows the level is
   // too easy.
   const SolveResult& result = proof.solution;

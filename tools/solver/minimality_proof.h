@@ -15,6 +15,9 @@ struct MinimalityProof {
   int shortest = -1;
   // Positions stored or visited by both searches.
   int64_t positions = 0;
+  // The process's CPU time in each search.
+  double completeSeconds = 0;
+  double solutionSeconds = 0;
   bool Holds(int moves) const { return noShorter && shortest == moves; }
 };
 

@@ -107,8 +107,9 @@ class LayerBuilder {
 
   void Add(const Key& key) {
     chunk_.PushBack(key);
-    // A chunk an eighth of the layer keeps the merges few and the chunk small.
-    if (chunk_.size() >= std::max(smallestChunk_, layer_.size() / 8)) Flush();
+    // A chunk a sixteenth of the layer keeps the merges few and the chunk
+    // small beside the layer.
+    if (chunk_.size() >= std::max(smallestChunk_, layer_.size() / 16)) Flush();
   }
 
   // The distinct new positions merged in so far (the last chunk's only after
