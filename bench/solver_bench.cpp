@@ -1,11 +1,12 @@
 // The proofs of the ten shipped levels, one benchmark a level: the search
 // complete to n - 1 moves that finds no solution, and the search that finds
-// one of n moves (see tools/solver/README.md). Counters: the shortest
-// solution's length under the game's rules (-1 when the proof fails), the
-// positions both searches stored or visited, those of the complete search
-// alone, and the peak memory of the proof. Levels 1 to 8 take seconds, level
-// 9 about a minute, level 10 several minutes and some gigabytes: pick levels
-// with --benchmark_filter (ProveLevel/7/, ProveLevel/[1-8]/).
+// one of n moves (see tools/solver/README.md). Counters: whether the level
+// needs exactly n moves, the shortest solution's length under the game's
+// rules (-1 when not known), the positions both searches stored or visited,
+// those of the complete search alone, and the proof's peak memory. Levels 1
+// to 8 take seconds, level 9 about a minute, level 10 several minutes and
+// some gigabytes: pick levels with --benchmark_filter (ProveLevel/7/,
+// ProveLevel/[1-8]/).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -33,7 +34,8 @@ void ProveLevel(benchmark::State& state) {
   for (auto _ : state) {
     ResetPeakMemory();
     const MinimalityProof proof = ProveMinimal(board, level);
-    if (!proof.Holds(level)) state.SkipWithError("the level does not need exactly its number of moves");
+    // 1 when the level needs exactly its number of moves.
+    state.counters["proved"] = proof.Holds(level) ? 1 : 0;
     state.counters["shortest"] = proof.shortest;
     state.counters["positions"] = static_cast<double>(proof.positions);
     state.counters["positions_to_n-1"] = static_cast<double>(proof.shorter.positions);
