@@ -4,8 +4,8 @@
 // needs exactly n moves, the shortest solution's length under the game's
 // rules (-1 when not known), the positions both searches stored or visited,
 // those of the complete search alone, and the proof's peak memory. Levels 1
-// to 8 take seconds, level 9 about a minute, level 10 several minutes and
-// some gigabytes: pick levels with --benchmark_filter (ProveLevel/7/,
+// to 8 take seconds, level 9 about a minute, level 10 some 25 minutes and
+// 8 GB: pick levels with --benchmark_filter (ProveLevel/7/,
 // ProveLevel/[1-8]/).
 #include <benchmark/benchmark.h>
 
