@@ -1,59 +1,48 @@
-// How long the level solver takes to prove the ten shipped levels: each one
-// cleared within its number of moves, with the exhaustive part of the search
-// showing that no shorter solution exists within its depth.
+// The proofs of the ten shipped levels, one benchmark a level: the search
+// complete to n - 1 moves that finds no solution, and the search that finds
+// one of n moves (see tools/solver/README.md). Counters: whether the level
+// needs exactly n moves, the shortest solution's length under the game's
+// rules (-1 when not known), the positions both searches stored or visited,
+// those of the complete search alone, and the proof's peak memory. Levels 1
+// to 8 take seconds, level 9 about a minute, level 10 some 25 minutes and
+// 8 GB: pick levels with --benchmark_filter (ProveLevel/7/,
+// ProveLevel/[1-8]/).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "game/board/rules/level_file.h"
-#include "tools/solver/puzzle_solver.h"
+#include "tools/solver/minimality_proof.h"
+#include "tools/solver/peak_memory.h"
 
 namespace {
 
 constexpr int LevelCount = 10;
-constexpr int64_t PositionLimit = 150000;
 
-std::vector<Board> ShippedLevels() {
-  std::vector<Board> boards;
-  for (int level = 1; level <= LevelCount; ++level) {
-    std::ifstream file(std::string(ROTARIX_LEVELS_DIR) + "/level0" + std::to_string(level) + ".dat");
-    std::ostringstream text;
-    text << file.rdbuf();
-    boards.push_back(ParseLevelText(text.str()).board);
-  }
-  return boards;
+Board ShippedLevel(int level) {
+  std::ifstream file(std::string(ROTARIX_LEVELS_DIR) + "/level0" + std::to_string(level) + ".dat");
+  std::ostringstream text;
+  text << file.rdbuf();
+  return ParseLevelText(text.str()).board;
 }
 
-void ProveAllLevels(benchmark::State& state) {
-  const std::vector<Board> levels = ShippedLevels();
-  int64_t positions = 0;
-  for (auto _ : state) {
-    positions = 0;
-    for (int level = 1; level <= LevelCount; ++level) {
-      const SolveResult result = SolvePuzzle(levels[level - 1], level, PositionLimit);
-      if (result.outcome != SolveOutcome::Solved) state.SkipWithError("a level was not solved");
-      positions += result.positions;
-      benchmark::DoNotOptimize(result.moves.data());
-    }
-  }
-  state.counters["positions"] = static_cast<double>(positions);
-}
-BENCHMARK(ProveAllLevels)->Unit(benchmark::kMillisecond);
-
-void ProveOneLevel(benchmark::State& state) {
+void ProveLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  const Board board = ShippedLevels()[level - 1];
+  const Board board = ShippedLevel(level);
   for (auto _ : state) {
-    const SolveResult result = SolvePuzzle(board, level, PositionLimit);
-    benchmark::DoNotOptimize(result.moves.data());
-    state.counters["positions"] = static_cast<double>(result.positions);
-    state.counters["exhaustive_depth"] = result.depthSearched;
+    ResetPeakMemory();
+    const MinimalityProof proof = ProveMinimal(board, level);
+    // 1 when the level needs exactly its number of moves.
+    state.counters["proved"] = proof.Holds(level) ? 1 : 0;
+    state.counters["shortest"] = proof.shortest;
+    state.counters["positions"] = static_cast<double>(proof.positions);
+    state.counters["positions_to_n-1"] = static_cast<double>(proof.shorter.positions);
+    state.counters["peak_MB"] = static_cast<double>(PeakMemoryMegabytes());
   }
 }
-BENCHMARK(ProveOneLevel)->DenseRange(1, LevelCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProveLevel)->DenseRange(1, LevelCount)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -5,14 +5,11 @@
 // then finds clears the level when played through the game's whole playing
 // frame (on the fake kit) at every game speed, quick moves pressed in the
 // frame they need. Prints, per level, the shortest length, the positions
-// searched, the search's CPU time and the process's peak memory. Exits 1 when
-// a level fails its proof. The searches of the last levels take minutes and
-// gigabytes: run it niced, outside the test command.
-#include <sys/resource.h>
-
+// searched, the searches' CPU time and their peak memory. Exits 1 when a
+// level fails its proof. The search of level 10 takes minutes and gigabytes:
+// run it niced, outside the test command.
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -27,20 +24,13 @@
 #include "tests/fake_kit/fake_kit.h"
 #include "tests/fake_kit/game_stub_install.h"
 #include "tests/screens/solution_replay_support.h"
+#include "tools/solver/minimality_proof.h"
+#include "tools/solver/peak_memory.h"
 
 namespace {
 
 constexpr int LevelCount = 10;
-constexpr int64_t PositionLimit = 2'000'000'000;
-// Enough for the depth-first part to find an n-move solution of each level.
-constexpr int64_t SolutionSearchLimit = 4'000'000;
 constexpr int FrameMs = 16;
-
-long PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
 
 // The level started in the game as a restart starts it, its first frames run.
 bool StartLevelInGame(int level) {
@@ -89,34 +79,29 @@ std::string MovesText(const SolveResult& result) {
   return moves;
 }
 
-// Two searches: the complete one to n - 1 moves stores every position of the
-// layers it goes through but only looks at the last one, where a search to n
-// moves would store the whole of layer n - 1 as well (the largest by far);
-// the second finds a solution of n moves with a small table, depth first.
 bool ProveLevel(int level) {
   const LevelText text = ParseLevelText(ShippedLevelText(level));
   if (!text.ok) {
     std::printf("level %2d: %s\n", level, text.error.c_str());
     return false;
   }
-  const std::clock_t start = std::clock();
-  const SolveResult shorter = SolvePuzzle(text.board, level - 1, PositionLimit);
-  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  const bool complete = shorter.outcome == SolveOutcome::NoneWithinBudget && shorter.depthSearched == level - 1;
-  std::printf("level %2d: no solution within %d moves: %s, %lld positions, %.1f s CPU, peak %ld MB\n", level,
-              level - 1, complete ? "proved" : "NOT proved", static_cast<long long>(shorter.positions), seconds,
-              PeakMegabytes());
+  ResetPeakMemory();
+  const MinimalityProof proof = ProveMinimal(text.board, level);
+  std::printf("level %2d: no solution within %d moves: %s, %lld positions, %.1f s CPU; with the n-move search "
+              "%.1f s CPU, peak %ld MB\n",
+              level, level - 1, proof.noShorter ? "proved" : "NOT proved",
+              static_cast<long long>(proof.shorter.positions), proof.completeSeconds,
+              proof.completeSeconds + proof.solutionSeconds, PeakMemoryMegabytes());
   // A shorter solution is played too: the game itself shows the level is
   // too easy.
-  const SolveResult result =
-      shorter.outcome == SolveOutcome::Solved ? shorter : SolvePuzzle(text.board, level, SolutionSearchLimit);
+  const SolveResult& result = proof.solution;
   const bool solved = result.outcome == SolveOutcome::Solved;
   const int length = solved ? static_cast<int>(result.moves.size()) : -1;
   std::printf("level %2d: solution of %d moves:%s\n", level, length, MovesText(result).c_str());
   const std::string trouble = solved ? ReplayAtEverySpeed(level, result) : "no solution";
   std::printf("level %2d: replayed through the playing frame at speeds 1-5: %s\n", level,
               trouble.empty() ? "cleared" : trouble.c_str());
-  const bool proved = complete && length == level && trouble.empty();
+  const bool proved = proof.Holds(level) && trouble.empty();
   if (!proved) std::printf("level %2d: FAILS its proof: it needs %d moves, not %d\n", level, length, level);
   std::fflush(stdout);
   return proved;

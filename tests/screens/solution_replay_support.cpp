@@ -1,5 +1,8 @@
 #include "tests/screens/solution_replay_support.h"
 
+#include <sstream>
+#include <vector>
+
 #include "game/app/game.h"
 #include "game/app/screen_flow.h"
 #include "game/board/board_timing.h"
@@ -44,7 +47,59 @@ void RunFrame(GameState& game, int x, int y, Press press) {
   FakeKit::GetLog().draws.clear();  // keep the log small
 }
 
+struct WrittenMove {
+  PuzzleMove move;
+  bool quick = false;
+};
+
+// The moves from `next` on, each made at a moment the board reaches from
+// `board` (itself a moment); true when the last leaves a cleared board.
+bool PlaceMoves(const std::vector<WrittenMove>& moves, size_t next, Board board, SolveResult& solution) {
+  MarkGrid marks;
+  if (next == moves.size()) {
+    for (;;) {
+      if (IsCleared(board)) return true;
+      if (!WaitForNextMoment(board, marks)) return false;
+    }
+  }
+  for (;;) {
+    if (IsCleared(board)) return false;  // the level would end before this move
+    const bool atRest = IsAtRest(board);
+    if (atRest != moves[next].quick) {
+      Board after = board;
+      MakeMoveAt(after, marks, moves[next].move);
+      solution.moves.push_back(moves[next].move);
+      solution.movedOn.push_back(board);
+      if (PlaceMoves(moves, next + 1, after, solution)) return true;
+      solution.moves.pop_back();
+      solution.movedOn.pop_back();
+    }
+    if (atRest || !WaitForNextMoment(board, marks)) return false;
+  }
+}
+
 }  // namespace
+
+SolveResult SolutionOfMoves(const Board& start, std::string_view text) {
+  SolveResult solution;
+  std::vector<WrittenMove> moves;
+  std::istringstream words{std::string(text)};
+  for (std::string word; words >> word;) {
+    const bool quick = word.back() == '!';
+    if (quick) word.pop_back();
+    const std::optional<PuzzleMove> move = ParseMoveName(word);
+    if (!move) {
+      solution.outcome = SolveOutcome::Unsupported;
+      return solution;
+    }
+    moves.push_back({*move, quick});
+  }
+  MarkGrid marks;
+  Board board = start;
+  ReachFirstMoment(board, marks);
+  solution.outcome = PlaceMoves(moves, 0, board, solution) ? SolveOutcome::Solved : SolveOutcome::NoneWithinBudget;
+  return solution;
+}
 
 int ButtonOfMove(PuzzleMove move) {
   switch (move.kind) {

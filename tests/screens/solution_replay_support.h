@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tools/solver/puzzle_solver.h"
 
@@ -21,3 +22,11 @@ int ButtonOfMove(PuzzleMove move);
 // move; then the frames run until the level changes or the board comes to
 // rest. Returns "" when every move was pressed, or what went wrong.
 std::string ReplaySolution(const SolveResult& solution, ReplayPace pace, int frameLimitPerMove = 3000);
+
+// A solution written as level_proof prints it ("L5 CW R6!": a move marked !
+// is made before the board comes to rest), with the board each move is made
+// on worked out from the start: an unmarked move on the board at rest, a
+// marked one at the moment after the move before that lets the rest of the
+// moves clear the board. Outcome Solved when they clear it, NoneWithinBudget
+// when they do not, Unsupported when a name is not a move.
+SolveResult SolutionOfMoves(const Board& start, std::string_view text);

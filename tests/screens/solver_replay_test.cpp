@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "game/board/game_start.h"
 #include "game/board/rules/board_text.h"
@@ -104,15 +105,20 @@ TEST_P(ShippedLevels, HaveNoSolutionWithinFourMovesBelowTheirNumber) {
   EXPECT_EQ(result.depthSearched, depth);
 }
 
-// Levels 1 to 9: the search finds a solution of n moves, and that solution,
-// played through the game's whole frame with quick moves pressed in the frame
-// they need, clears the level.
-TEST_P(ShippedLevels, OneToNineAreClearedInTheGameByTheirSolutionOfNMoves) {
+// Level 10's solution as level_proof found it: this test's search budget
+// does not reach one of ten moves, so it is replayed as written.
+constexpr std::string_view LevelTenSolution = "L8 CCW R5 CCW! L6! CCW R6 CCW R7! CW";
+
+// Every level is cleared by a solution of n moves (the search finds it
+// within this test's budget for levels 1 to 9; level 10's is written out),
+// played through the game's whole frame with quick moves pressed in the
+// frame they need.
+TEST_P(ShippedLevels, AreClearedInTheGameByASolutionOfNMoves) {
   const int n = GetParam();
-  if (n > 9) GTEST_SKIP() << "level 10: level_proof";
   const LevelText level = ParseLevelText(ShippedLevelText(n));
   ASSERT_TRUE(level.ok);
-  const SolveResult result = SolvePuzzle(level.board, n, LevelSearchLimit);
+  const SolveResult result =
+      n == 10 ? SolutionOfMoves(level.board, LevelTenSolution) : SolvePuzzle(level.board, n, LevelSearchLimit);
   ASSERT_EQ(result.outcome, SolveOutcome::Solved) << "level " << n;
   EXPECT_EQ(static_cast<int>(result.moves.size()), n) << "level " << n;
 

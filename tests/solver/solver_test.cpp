@@ -193,6 +193,31 @@ TEST(SolvePuzzle, SaysWhenItsSearchWasCutShort) {
   EXPECT_LE(result.positions, 50);
 }
 
+// The complete search stores each position once, in the layer of the
+// fewest moves that reach it: the count of each layer is the game's, however
+// the positions are stored.
+TEST(SolvePuzzle, StoresEachPositionOnceInTheLayerOfItsFewestMoves) {
+  struct Case {
+    int level;
+    int maxMoves;
+    std::vector<int64_t> layerSizes;
+    int64_t positions;
+  };
+  const std::vector<Case> cases = {
+      {6, 5, {1, 10, 84, 921, 10498}, 11514},
+      {7, 4, {1, 21, 238, 2184}, 2444},
+  };
+  for (const Case& c : cases) {
+    const LevelText level = ParseLevelText(ShippedLevelText(c.level));
+    ASSERT_TRUE(level.ok) << level.error;
+    const SolveResult result = SolvePuzzle(level.board, c.maxMoves, 1000000);
+    EXPECT_EQ(result.outcome, SolveOutcome::NoneWithinBudget) << "level " << c.level;
+    EXPECT_EQ(result.depthSearched, c.maxMoves) << "level " << c.level;
+    EXPECT_EQ(result.layerSizes, c.layerSizes) << "level " << c.level;
+    EXPECT_EQ(result.positions, c.positions) << "level " << c.level;
+  }
+}
+
 // Settling looks for any line before walking the runs: a line of three is
 // found wherever it lies, across or down, up to every edge of the board.
 TEST(SettleBoard, FindsALineOfThreeInEveryPlace) {

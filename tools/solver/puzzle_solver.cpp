@@ -1,9 +1,6 @@
 #include "tools/solver/puzzle_solver.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstring>
 #include <optional>
 
 #include "game/board/rules/colour_counts.h"
@@ -11,134 +8,29 @@
 #include "game/board/rules/match_scan.h"
 #include "game/board/rules/rotation.h"
 #include "game/board/rules/slide.h"
+#include "tools/solver/compact_key.h"
 #include "tools/solver/eight_cells.h"
+#include "tools/solver/position_layers.h"
+#include "tools/solver/position_table.h"
 
 namespace {
 
-constexpr int CellTotal = BoardSize * BoardSize;
-constexpr int KeyWords = (CellTotal * 4 + 63) / 64;
-constexpr int MinPackable = -2;  // CellCode::Empty
-constexpr int MaxPackable = 13;
-constexpr uint32_t NoParent = UINT32_MAX;
-
-// A board packed four bits a cell: the exact identity of a position.
-using PositionKey = std::array<uint64_t, KeyWords>;
-
+// A board the search can pack: every cell empty or within the key's values.
 bool Packable(const Board& board) {
   for (int x = 0; x < BoardSize; ++x)
     for (int y = 0; y < BoardSize; ++y) {
       const int value = board.at(x, y);
-      if (value < MinPackable || value > MaxPackable) return false;
+      if (value != CellCode::Empty && (value < SmallestKeyValue || value > LargestKeyValue)) return false;
     }
   return true;
 }
 
-// A cell packs as its low four bits, which tell the values -2..13 apart.
-constexpr unsigned CellsPerWord = 16;
-constexpr unsigned CellsPerLoad = 4;  // four 16-bit cells in one 64-bit load
-static_assert(sizeof(Board) == CellTotal * sizeof(Cell));
-static_assert(std::endian::native == std::endian::little, "cells are packed in memory order");
-
-// The board is read in its own memory order (column by column), four cells
-// at a time, and their low nibbles gathered into one 16-bit group.
-PositionKey Pack(const Board& board) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&board.cells);
-  PositionKey key{};
-  unsigned cell = 0;
-  for (; cell + CellsPerLoad <= CellTotal; cell += CellsPerLoad) {
-    uint64_t four;
-    std::memcpy(&four, bytes + cell * sizeof(Cell), sizeof four);
-    four &= 0x000F000F000F000Full;
-    four |= four >> 12;  // cell 1 beside cell 0, cell 3 beside cell 2
-    four |= four >> 24;  // cells 2 and 3 beside cells 0 and 1
-    key[cell / CellsPerWord] |= (four & 0xFFFFu) << (4 * (cell % CellsPerWord));
-  }
-  for (; cell < CellTotal; ++cell) {
-    Cell value;
-    std::memcpy(&value, bytes + cell * sizeof(Cell), sizeof value);
-    key[cell / CellsPerWord] |= static_cast<uint64_t>(value & 15) << (4 * (cell % CellsPerWord));
-  }
-  return key;
-}
-
-Board Unpack(const PositionKey& key) {
-  Board board;
-  unsigned i = 0;
+int FilledCells(const Board& board) {
+  int filled = 0;
   for (int x = 0; x < BoardSize; ++x)
-    for (int y = 0; y < BoardSize; ++y, ++i) {
-      const int nibble = static_cast<int>((key[i / CellsPerWord] >> (4 * (i % CellsPerWord))) & 15u);
-      board.cells[x][y] = static_cast<Cell>(nibble >= 16 + MinPackable ? nibble - 16 : nibble);
-    }
-  return board;
+    for (int y = 0; y < BoardSize; ++y) filled += board.at(x, y) != CellCode::Empty;
+  return filled;
 }
-
-uint64_t HashKey(const PositionKey& key) {
-  uint64_t hash = 0x9E3779B97F4A7C15ull;
-  for (uint64_t word : key) {
-    hash ^= word + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
-    hash *= 0xBF58476D1CE4E5B9ull;
-  }
-  return hash ^ (hash >> 31);
-}
-
-// How a stored position was reached; its key lives in the PositionTable under
-// the same index.
-struct Node {
-  uint32_t parent;
-  PuzzleMove move;
-  bool stranded = false;  // stored so it is not reached again, never expanded
-};
-
-// Every distinct position stored once, numbered in the order they came.
-// Open addressing that grows at half load; each slot keeps the upper half of
-// its key's hash, so a probe only reads a stored key when that half matches.
-class PositionTable {
- public:
-  static constexpr uint32_t Missing = UINT32_MAX;
-
-  PositionTable() : slots_(1 << 12) {}
-
-  uint32_t Find(const PositionKey& key, uint64_t hash) const {
-    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
-    for (size_t slot = hash & Mask(); slots_[slot].index != Missing; slot = (slot + 1) & Mask())
-      if (slots_[slot].tag == tag && keys_[slots_[slot].index] == key) return slots_[slot].index;
-    return Missing;
-  }
-
-  // Stores a key that Find did not find; returns its number.
-  uint32_t Add(const PositionKey& key, uint64_t hash) {
-    if ((keys_.size() + 1) * 2 > slots_.size()) Grow();
-    const uint32_t index = static_cast<uint32_t>(keys_.size());
-    keys_.push_back(key);
-    Place(hash, index);
-    return index;
-  }
-
-  const PositionKey& Key(uint32_t index) const { return keys_[index]; }
-  size_t Size() const { return keys_.size(); }
-
- private:
-  struct Slot {
-    uint32_t tag = 0;
-    uint32_t index = Missing;
-  };
-
-  size_t Mask() const { return slots_.size() - 1; }
-
-  void Place(uint64_t hash, uint32_t index) {
-    size_t slot = hash & Mask();
-    while (slots_[slot].index != Missing) slot = (slot + 1) & Mask();
-    slots_[slot] = {static_cast<uint32_t>(hash >> 32), index};
-  }
-
-  void Grow() {
-    slots_.assign(slots_.size() * 2, Slot{});
-    for (uint32_t index = 0; index < keys_.size(); ++index) Place(HashKey(keys_[index]), index);
-  }
-
-  std::vector<PositionKey> keys_;
-  std::vector<Slot> slots_;
-};
 
 // A colour with one or two balls can never be cleared when no balls drop in.
 bool HasStrandedColour(const ColourCounts& counts) {
@@ -343,21 +235,38 @@ Moment Assess(const Board& board) {
   return {board, BallCount(counts), AllColoursBelow(counts, 1), HasStrandedColour(counts)};
 }
 
+// The start's own moments (layer 0) are searched even when a colour is
+// stranded; a later position with a stranded colour is stored, so it is not
+// reached again, but never searched from.
+bool SearchedFrom(const Board& board, int depth) { return depth == 0 || !HasStrandedColour(CountColours(board)); }
+
+template <int Words>
+using Layers = std::vector<KeyArray<CompactKey<Words>>>;
+
+template <int Words>
+bool InAnyLayer(const Layers<Words>& layers, const CompactKey<Words>& key) {
+  for (const auto& layer : layers)
+    if (LayerHolds(layer, key)) return true;
+  return false;
+}
+
 // The second phase: depth-first from the last fully searched layer, the moves
 // that leave the fewest balls first. Positions of the first phase are not
 // searched again (they are, or lead to, positions of that layer), and a
 // position met again with no more moves left than before is skipped.
+template <int Words>
 class DeepSearch {
+  using Key = CompactKey<Words>;
+
  public:
-  DeepSearch(const PositionTable& table, size_t searchedEnd, int64_t budget)
-      : table_(table), searchedEnd_(searchedEnd), budget_(budget) {}
+  DeepSearch(const Layers<Words>& searched, int64_t budget) : searched_(searched), budget_(budget) {}
 
   // Appends the moves of a solution of at most `remaining` moves, in reverse,
   // each with the board it is made on.
   bool Solve(const Board& board, int remaining, std::vector<PuzzleMove>& reversed, std::vector<Board>& movedOn) {
     struct Child {
       Moment moment;
-      PositionKey key;
+      Key key;
       PuzzleMove move;
     };
     std::vector<Child> children;
@@ -372,7 +281,7 @@ class DeepSearch {
           solved = true;
           return false;
         }
-        if (remaining > 1 && !moment.stranded) children.push_back({moment, Pack(next), move});
+        if (remaining > 1 && !moment.stranded) children.push_back({moment, PackCompact<Words>(next), move});
         return true;
       });
       if (solved) return true;
@@ -380,11 +289,10 @@ class DeepSearch {
     std::stable_sort(children.begin(), children.end(),
                      [](const Child& a, const Child& b) { return a.moment.balls < b.moment.balls; });
     for (const Child& child : children) {
-      const uint64_t hash = HashKey(child.key);
-      const uint32_t known = table_.Find(child.key, hash);
-      if (known != PositionTable::Missing && known < searchedEnd_) continue;
+      if (InAnyLayer(searched_, child.key)) continue;
+      const uint64_t hash = HashCompactKey(child.key);
       const uint32_t seen = visited_.Find(child.key, hash);
-      if (seen != PositionTable::Missing) {
+      if (seen != PositionTable<Key>::Missing) {
         if (remainingAt_[seen] >= remaining - 1) continue;
         remainingAt_[seen] = static_cast<int8_t>(remaining - 1);
       } else {
@@ -410,31 +318,59 @@ class DeepSearch {
   int64_t Visited() const { return static_cast<int64_t>(visited_.Size()); }
 
  private:
-  const PositionTable& table_;
-  size_t searchedEnd_;
+  const Layers<Words>& searched_;
   int64_t budget_;
   bool cutShort_ = false;
   MarkGrid marks_;
-  PositionTable visited_;
+  PositionTable<Key> visited_;
   std::vector<int8_t> remainingAt_;  // moves left when each visited position was last searched
 };
 
-// The moves to a stored position, each with the board it was made on.
-void PathTo(const std::vector<Node>& nodes, const PositionTable& table, uint32_t index, SolveResult& result) {
-  for (; nodes[index].parent != NoParent; index = nodes[index].parent) {
-    result.moves.insert(result.moves.begin(), nodes[index].move);
-    result.movedOn.insert(result.movedOn.begin(), Unpack(table.Key(nodes[index].parent)));
+// The moves from the start to `board`, a position of layer `depth`, each with
+// the board it was made on. The layers keep no links back, so each step back
+// looks through the layer before for a position that one move takes there:
+// once per solution, and no dearer than the search that stored the layers.
+template <int Words>
+void AppendPathTo(const Layers<Words>& layers, int depth, const Board& board, SolveResult& result) {
+  std::vector<PuzzleMove> moves(static_cast<size_t>(depth));
+  std::vector<Board> movedOn(static_cast<size_t>(depth));
+  MarkGrid marks;
+  CompactKey<Words> target = PackCompact<Words>(board);
+  for (int step = depth; step > 0; --step) {
+    bool found = false;
+    for (const CompactKey<Words>& key : layers[step - 1]) {
+      const Board from = UnpackCompact(key);
+      if (!SearchedFrom(from, step - 1)) continue;
+      for (PuzzleMove move : AllPuzzleMoves()) {
+        if (SlideChangesNothing(from, move)) continue;
+        ForEachMomentAfterMove(from, marks, move, [&](const Board& next) {
+          found = PackCompact<Words>(next) == target;
+          return !found;
+        });
+        if (found) {
+          moves[step - 1] = move;
+          movedOn[step - 1] = from;
+          target = key;
+          break;
+        }
+      }
+      if (found) break;
+    }
   }
+  result.moves.insert(result.moves.end(), moves.begin(), moves.end());
+  result.movedOn.insert(result.movedOn.end(), movedOn.begin(), movedOn.end());
 }
 
-}  // namespace
+int64_t StoredPositions(const std::vector<int64_t>& layerSizes) {
+  int64_t stored = 0;
+  for (int64_t size : layerSizes) stored += size;
+  return stored;
+}
 
-SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit) {
+template <int Words>
+SolveResult SolveWithKeysOf(const Board& start, int maxMoves, int64_t positionLimit) {
+  using Key = CompactKey<Words>;
   SolveResult result;
-  if (!Packable(start)) {
-    result.outcome = SolveOutcome::Unsupported;
-    return result;
-  }
   MarkGrid marks;
 
   // First phase: breadth first, layer by layer, while the stored positions
@@ -442,94 +378,95 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
   // shorter solution exists. Layer 0 holds the start's own moments: those
   // the level's first frames pass through.
   const int64_t breadthLimit = std::max<int64_t>(1, positionLimit / 2);
-  std::vector<Node> nodes;
-  std::vector<int> balls;  // per stored position
-  PositionTable table;
-  bool breadthCut = false;
-  // Stores a position not met before; false when the breadth limit is hit.
-  auto store = [&](const Moment& moment, uint32_t parent, PuzzleMove move) {
-    const PositionKey key = Pack(moment.board);
-    const uint64_t hash = HashKey(key);
-    if (table.Find(key, hash) != PositionTable::Missing) return true;
-    if (static_cast<int64_t>(nodes.size()) >= breadthLimit) {
-      breadthCut = true;
-      return false;
+  Layers<Words> layers;
+  {
+    LayerBuilder<Key> first(layers);
+    Board board = start;
+    ReachFirstMoment(board, marks);
+    for (bool firstMoment = true; firstMoment || WaitForNextMoment(board, marks); firstMoment = false) {
+      if (IsCleared(board)) {
+        result.outcome = SolveOutcome::Solved;
+        result.positions = 1;
+        return result;
+      }
+      first.Add(PackCompact<Words>(board));
     }
-    nodes.push_back({parent, move, moment.stranded});
-    balls.push_back(moment.balls);
-    table.Add(key, hash);
-    return true;
-  };
-
-  Board board = start;
-  ReachFirstMoment(board, marks);
-  for (bool first = true; first || WaitForNextMoment(board, marks); first = false) {
-    const Moment moment = Assess(board);
-    if (moment.cleared) {
-      result.outcome = SolveOutcome::Solved;
-      result.positions = 1;
-      return result;
-    }
-    // The start is searched even when a colour is stranded.
-    store({moment.board, moment.balls, false, false}, NoParent, {});
+    layers.push_back(first.Finish());
+    result.layerSizes.push_back(static_cast<int64_t>(layers.back().size()));
   }
 
-  size_t layerBegin = 0, layerEnd = nodes.size();
-  for (int depth = 1; depth <= maxMoves && !breadthCut; ++depth) {
-    for (size_t index = layerBegin; index < layerEnd && !breadthCut; ++index) {
-      if (nodes[index].stranded) continue;
-      const Board from = Unpack(table.Key(static_cast<uint32_t>(index)));
+  bool breadthCut = false;
+  for (int depth = 1; depth <= maxMoves; ++depth) {
+    const bool lastLayer = depth == maxMoves;  // only looked at, not stored
+    const int64_t stored = StoredPositions(result.layerSizes);
+    LayerBuilder<Key> next(layers);
+    for (const Key& key : layers[depth - 1]) {
+      const Board from = UnpackCompact(key);
+      if (!SearchedFrom(from, depth - 1)) continue;
       for (PuzzleMove move : AllPuzzleMoves()) {
         if (SlideChangesNothing(from, move)) continue;
         bool solved = false;
-        ForEachMomentAfterMove(from, marks, move, [&](const Board& next) {
-          const Moment moment = Assess(next);
-          if (moment.cleared) {
-            solved = true;
-            return false;
-          }
-          if (depth == maxMoves) return true;  // the last layer is only looked at
-          return store(moment, static_cast<uint32_t>(index), move);
+        ForEachMomentAfterMove(from, marks, move, [&](const Board& moment) {
+          solved = IsCleared(moment);
+          if (!solved && !lastLayer) next.Add(PackCompact<Words>(moment));
+          return !solved;
         });
         if (solved) {
           result.outcome = SolveOutcome::Solved;
-          PathTo(nodes, table, static_cast<uint32_t>(index), result);
+          AppendPathTo(layers, depth - 1, from, result);
           result.moves.push_back(move);
           result.movedOn.push_back(from);
           result.depthSearched = depth - 1;
-          result.positions = static_cast<int64_t>(nodes.size());
+          result.positions = stored + static_cast<int64_t>(next.MergedSize());
           return result;
         }
-        if (breadthCut) break;
+      }
+      if (stored + static_cast<int64_t>(next.MergedSize()) > breadthLimit) break;
+    }
+    if (!lastLayer) {
+      next.Flush();
+      if (stored + static_cast<int64_t>(next.MergedSize()) > breadthLimit) {
+        breadthCut = true;  // the layer is given up: the depth-first phase takes over
+        break;
       }
     }
-    if (breadthCut) break;
     result.depthSearched = depth;
-    layerBegin = layerEnd;
-    layerEnd = nodes.size();
-    if (layerBegin == layerEnd) break;  // nothing new can be reached
+    if (lastLayer) break;
+    layers.push_back(next.Finish());
+    result.layerSizes.push_back(static_cast<int64_t>(layers.back().size()));
+    if (layers.back().empty()) break;  // nothing new can be reached
   }
-  result.positions = static_cast<int64_t>(nodes.size());
-  if (!breadthCut || result.depthSearched >= maxMoves) {
+  result.positions = StoredPositions(result.layerSizes);
+  if (!breadthCut) {
     result.outcome = SolveOutcome::NoneWithinBudget;
     return result;
   }
 
   // Second phase: depth first from every position of the last full layer,
   // those with the fewest balls first.
-  std::vector<size_t> frontier;
-  for (size_t index = layerBegin; index < layerEnd; ++index)
-    if (!nodes[index].stranded) frontier.push_back(index);
-  std::stable_sort(frontier.begin(), frontier.end(), [&](size_t a, size_t b) { return balls[a] < balls[b]; });
+  const int frontierDepth = result.depthSearched;
+  const KeyArray<Key>& frontierLayer = layers[frontierDepth];
+  struct FrontierEntry {
+    int balls;
+    size_t index;
+  };
+  std::vector<FrontierEntry> frontier;
+  for (size_t index = 0; index < frontierLayer.size(); ++index) {
+    const Moment moment = Assess(UnpackCompact(frontierLayer[index]));
+    if (frontierDepth == 0 || !moment.stranded) frontier.push_back({moment.balls, index});
+  }
+  std::stable_sort(frontier.begin(), frontier.end(),
+                   [](const FrontierEntry& a, const FrontierEntry& b) { return a.balls < b.balls; });
 
-  DeepSearch search(table, layerEnd, positionLimit - static_cast<int64_t>(nodes.size()));
-  const int remaining = maxMoves - result.depthSearched;
-  for (size_t index : frontier) {
+  DeepSearch<Words> search(layers, positionLimit - result.positions);
+  const int remaining = maxMoves - frontierDepth;
+  for (const FrontierEntry& entry : frontier) {
+    const Board board = UnpackCompact(frontierLayer[entry.index]);
     std::vector<PuzzleMove> reversed;
     std::vector<Board> reversedOn;
-    if (search.Solve(Unpack(table.Key(static_cast<uint32_t>(index))), remaining, reversed, reversedOn)) {
+    if (search.Solve(board, remaining, reversed, reversedOn)) {
       result.outcome = SolveOutcome::Solved;
-      PathTo(nodes, table, static_cast<uint32_t>(index), result);
+      AppendPathTo(layers, frontierDepth, board, result);
       result.moves.insert(result.moves.end(), reversed.rbegin(), reversed.rend());
       result.movedOn.insert(result.movedOn.end(), reversedOn.rbegin(), reversedOn.rend());
       result.positions += search.Visited();
@@ -540,4 +477,21 @@ SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit)
   result.positions += search.Visited();
   result.outcome = search.CutShort() ? SolveOutcome::CutShort : SolveOutcome::NoneWithinBudget;
   return result;
+}
+
+}  // namespace
+
+SolveResult SolvePuzzle(const Board& start, int maxMoves, int64_t positionLimit) {
+  if (!Packable(start)) {
+    SolveResult result;
+    result.outcome = SolveOutcome::Unsupported;
+    return result;
+  }
+  // The smallest key that holds the start's filled cells holds every later
+  // position's: no move fills a cell.
+  const int words = KeyWordsFor(FilledCells(start));
+  if (words <= 4) return SolveWithKeysOf<4>(start, maxMoves, positionLimit);
+  if (words <= 5) return SolveWithKeysOf<5>(start, maxMoves, positionLimit);
+  if (words <= 7) return SolveWithKeysOf<7>(start, maxMoves, positionLimit);
+  return SolveWithKeysOf<KeyWordsFor(CellTotal)>(start, maxMoves, positionLimit);
 }

@@ -62,16 +62,22 @@ struct SolveResult {
   // moment the button is to be pressed. A board not at rest (clearing cells,
   // or balls over a gap) asks for a quick move.
   std::vector<Board> movedOn;
-  int64_t positions = 0;          // distinct positions stored or visited
+  // Distinct positions stored by the layers completed, and visited by the
+  // depth-first part.
+  int64_t positions = 0;
+  // The layers completed: how many positions were first reached after 0, 1,
+  // 2, ... moves (0: the start's own moments).
+  std::vector<int64_t> layerSizes;
   // Every sequence of up to this many moves was tried: no shorter solution
   // exists. A solution one move longer is therefore the shortest.
   int depthSearched = 0;
 };
 
 // Searches sequences of up to maxMoves moves from the start board (its
-// first moments reached as the level's first frames reach them). First breadth first, each
-// distinct position stored once, while half of positionLimit lasts: that part
-// is exhaustive and finds the shortest solution. Then depth first from the
+// first moments reached as the level's first frames reach them). First breadth
+// first, each distinct position stored once in its layer, while the layers
+// completed stay within half of positionLimit (a layer that would not is
+// given up): that part is exhaustive and finds the shortest solution. Then depth first from the
 // last layer completed, the moves leaving the fewest balls first, until a
 // solution of at most maxMoves moves turns up (the shortest that search
 // finds, not necessarily the shortest there is) or the rest of the limit is
