@@ -170,15 +170,11 @@ e2e_running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 
+# e2e_gone <pid>: true when the process has ended.
+e2e_gone() { ! e2e_running "$1"; }
+
 # e2e_wait_gone <pid> <seconds>: true once the process has ended.
-e2e_wait_gone() {
-  local pid=$1 tenths=$(( $2 * 10 )) i
-  for (( i = 0; i < tenths; i++ )); do
-    e2e_running "$pid" || return 0
-    sleep 0.1
-  done
-  ! e2e_running "$pid"
-}
+e2e_wait_gone() { e2e_wait_for "$2" e2e_gone "$1" || e2e_gone "$1"; }
 
 # e2e_wait_window <pid> [seconds=30]: prints the id of the process's visible
 # window once it is mapped.
