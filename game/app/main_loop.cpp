@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/local_score_server.h"
+#include "common/score_protocol.h"
 #include "common/service_hosts.h"
 #include "common/pointer.h"
 #include "game/app/game.h"
@@ -28,9 +29,7 @@ void DrawPointerOfThisFrame(const GameState& game) {
 
 }  // namespace
 
-std::string ScoresPageAddress() {
-  return std::string("http://") + ScoreServiceHostInUse() + "/highscores/rotarix/";
-}
+std::string ScoresPageAddress() { return ScoreServiceUrl(ScoreServiceHostInUse()); }
 
 bool StartUpGame() {
   GameState& game = Game();
