@@ -29,11 +29,12 @@ void ReleasePointerPictures(PointerPictures& pictures) {
   pictures.shadow.reset();
 }
 
-void DrawPointer(const PointerPictures& pictures, float x, float y, bool overButton) {
+void DrawPointer(const PointerPictures& pictures, const ScreenButtons& buttons) {
+  const float x = static_cast<float>(KControls::MouseX()), y = static_cast<float>(KControls::MouseY());
   if (pictures.shadow) {
     pictures.shadow->DrawRegionFx(0, 0, PointerSize, PointerSize, x + ShadowOffset, y + ShadowOffset, 0,
                                   1.0f, ShadowAlpha);
   }
-  KGraphic* pointer = overButton ? pictures.overButton.get() : pictures.normal.get();
+  KGraphic* pointer = PointerOverButton(buttons) ? pictures.overButton.get() : pictures.normal.get();
   if (pointer) pointer->DrawRegionBlended(0, 0, PointerSize, PointerSize, x, y);
 }

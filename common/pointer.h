@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/hover_focus.h"
 #include "platform/kit.h"
 
 struct PointerPictures {
@@ -18,7 +19,8 @@ struct PointerPictures {
 bool LoadPointerPictures(PointerPictures& pictures);
 void ReleasePointerPictures(PointerPictures& pictures);
 
-// The shadow half transparent two pixels lower right, then the pointer, the
-// button shape when overButton, with its hot point, the picture's top-left,
-// at (x, y).
-void DrawPointer(const PointerPictures& pictures, float x, float y, bool overButton);
+// At the pointer's position as it is now, the shadow half transparent two
+// pixels lower right, then the pointer with its hot point, the picture's
+// top-left, there: the button shape over a lit entry of the buttons, not
+// while the keys lead.
+void DrawPointer(const PointerPictures& pictures, const ScreenButtons& buttons);

@@ -14,11 +14,9 @@ constexpr int NoticeLineY[] = {180, 195, 210};
 constexpr const char* OnlineNotice[] = {"The game will", "try to connect", "to internet."};
 constexpr const char* OfflineNotice[] = {"The game won't", "try to connect", "to internet."};
 
-void DrawHoveredEntry(const LauncherState& state) {
-  if (state.hoverIndex <= 0 || state.hoverIndex >= LauncherHotSpotTableSize) return;
-  const LauncherHotSpot& spot = state.hotSpots[state.hoverIndex];
-  if (spot.highlight != 1 || !spot.image) return;
-  spot.image->DrawRegion(0, 0, spot.width, spot.height, spot.x, spot.y);
+KGraphic* HighlightPicture(const LauncherState& state, int slot) {
+  if (slot < 0 || slot >= HotSpotTableSize) return nullptr;
+  return state.highlightPictures[slot].get();
 }
 
 void DrawLabels(const BitmapFont& font) {
@@ -29,7 +27,7 @@ void DrawLabels(const BitmapFont& font) {
 }
 
 void DrawTickOn(const LauncherState& state, int entry) {
-  const LauncherHotSpot& box = state.hotSpots[entry];
+  const HotSpot& box = state.buttons.HotSpotTable[entry];
   if (state.tick) state.tick->DrawRegion(0, 0, TickSize, TickSize, box.x, box.y);
 }
 
@@ -45,16 +43,11 @@ void DrawOnlineNotice(const BitmapFont& font, bool online) {
 void DrawLauncher(const LauncherState& state) {
   // Only the top-left 320 x 240 of the background shows in the window.
   if (state.background) state.background->DrawRegion(0, 0, BackgroundWidth, BackgroundHeight, 0, 0);
-  DrawHoveredEntry(state);
+  DrawLitHighlights(state.buttons, [&](int slot) { return HighlightPicture(state, slot); });
   if (state.LauncherFont) DrawLabels(*state.LauncherFont);
   if (state.prefs.windowed == 0) DrawTickOn(state, LauncherEntry::FullScreenBox);
   // Only exactly 1 counts as on here; the game treats any non-zero as on.
   const bool online = state.prefs.online == 1;
   if (online) DrawTickOn(state, LauncherEntry::OnlineBox);
   if (state.LauncherFont) DrawOnlineNotice(*state.LauncherFont, online);
-}
-
-void DrawLauncherPointer(const LauncherState& state) {
-  DrawPointer(state.pointer, static_cast<float>(KControls::MouseX()), static_cast<float>(KControls::MouseY()),
-              state.hoverIndex > 0 && !state.keysLead);
 }

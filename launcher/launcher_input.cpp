@@ -1,10 +1,7 @@
 #include "launcher/launcher_input.h"
 
-#include <iterator>
-
-#include "common/menu_keys.h"
+#include "common/hover_focus.h"
 #include "common/wait_mouse_release.h"
-#include "launcher/launcher_hot_spots.h"
 
 namespace {
 
@@ -16,38 +13,12 @@ void Play(const std::unique_ptr<KSample>& sound) {
 // two buttons.
 constexpr int FocusOrder[] = {LauncherEntry::OnlineBox, LauncherEntry::FullScreenBox, LauncherEntry::Play,
                               LauncherEntry::Quit};
-constexpr int FocusCount = static_cast<int>(std::size(FocusOrder));
-
-int PlaceInFocusOrder(int entry) {
-  for (int place = 0; place < FocusCount; ++place)
-    if (FocusOrder[place] == entry) return place;
-  return -1;
-}
-
-void Hover(LauncherState& state, int entry) {
-  if (state.hoverIndex > 0) state.lastHoverIndex = state.hoverIndex;
-  state.hoverIndex = entry;
-  if (state.hoverIndex > 0 && state.hoverIndex != state.lastHoverIndex) Play(state.hoverSound);
-}
-
-void MoveFocus(LauncherState& state, int step) {
-  state.keysLead = true;
-  Hover(state, FocusOrder[StepRound(PlaceInFocusOrder(state.hoverIndex), step, FocusCount)]);
-}
-
-// The pointer takes the lead back once it moves or presses.
-void FollowPointer(LauncherState& state, bool pressed, int x, int y) {
-  if (pressed || x != state.pointerX || y != state.pointerY) state.keysLead = false;
-  state.pointerX = x;
-  state.pointerY = y;
-  if (!state.keysLead) Hover(state, LauncherHotSpotAt(state, x, y));
-}
 
 // A held button counts in every frame; the handlers that must act once wait
 // for its release, so one click is one change (a key press is one look, and
 // the wait for the button ends at once).
-void ActOnHovered(LauncherState& state) {
-  switch (state.hoverIndex) {
+void ActOn(LauncherState& state, int entry) {
+  switch (entry) {
     case LauncherEntry::Play:
       state.PlayChosen = true;
       Play(state.clickSound);
@@ -76,12 +47,8 @@ void ActOnHovered(LauncherState& state) {
 int32_t ToggledChoice(int32_t value) { return value == 1 ? 0 : 1; }
 
 void HandleLauncherInput(LauncherState& state) {
-  const bool pressed = KControls::MouseDown();
-  const int x = KControls::MouseX();
-  const int y = KControls::MouseY();
-  const MenuKeys keys = ReadMenuKeys();
-  FollowPointer(state, pressed, x, y);
-  if (keys.step != 0) MoveFocus(state, keys.step);
-  // A key press is the click on the lit entry: the same sound, the same change.
-  if (pressed || keys.press) ActOnHovered(state);
+  const FrameInput input = ReadFrameInput();
+  if (FollowPointer(state.buttons, input)) Play(state.hoverSound);
+  if (TakeMenuKeys(state.buttons, input.keys, FocusOrder)) Play(state.hoverSound);
+  ActOn(state, PressedEntry(state.buttons, input));
 }

@@ -1,7 +1,6 @@
 #include "launcher/launcher_run.h"
 
 #include "launcher/launcher_drawing.h"
-#include "launcher/launcher_hot_spots.h"
 #include "launcher/launcher_input.h"
 #include "launcher/no_driver_page.h"
 
@@ -17,7 +16,7 @@ constexpr uint32_t SettleMs = 150;
 constexpr int EffectVolume = 200, MusicVolume = 100;
 
 struct HotSpotRow {
-  int index, x, y, width, height;
+  int16_t index, x, y, width, height;
   const char* highlightPicture;
 };
 
@@ -27,7 +26,7 @@ constexpr HotSpotRow HotSpotRows[] = {
     {LauncherEntry::FullScreenBox, 157, 149, 20, 20, "gfx\\bbutno.tga"},
     {LauncherEntry::OnlineBox, 17, 149, 20, 20, "gfx\\bbutno.tga"},
 };
-constexpr int UsedHotSpotCount = 5;
+constexpr int16_t UsedHotSpotCount = 5;
 
 // A picture of the launcher, or null when it could not be loaded (the kit has
 // shown its message box).
@@ -62,19 +61,20 @@ bool OpenLauncherWindow(LauncherState& state) {
 }
 
 bool LoadPicturesAndHotSpots(LauncherState& state) {
-  ClearLauncherHotSpots(state);
+  ClearHotSpots(state.buttons);
   state.background = LoadPicture("gfx\\blauncher.jpg");
   if (!state.background) return false;
   state.tick = LoadPicture("gfx\\bbutyes.tga");
   if (!state.tick) return false;
   for (const HotSpotRow& row : HotSpotRows) {
-    SetLauncherHotSpot(state, row.index, row.x, row.y, row.width, row.height, 1, 1);
+    // The whole highlight picture, which is the entry's own.
+    SetHotSpot(state.buttons, row.index, 0, 0, row.width, row.height, row.x, row.y, 1, 1, row.index);
   }
   for (const HotSpotRow& row : HotSpotRows) {
-    state.hotSpots[row.index].image = LoadPicture(row.highlightPicture);
-    if (!state.hotSpots[row.index].image) return false;
+    state.highlightPictures[row.index] = LoadPicture(row.highlightPicture);
+    if (!state.highlightPictures[row.index]) return false;
   }
-  state.hotSpotCount = UsedHotSpotCount;
+  state.buttons.HotSpotCount = UsedHotSpotCount;
   return true;
 }
 
@@ -93,7 +93,7 @@ void ReleaseAssets(LauncherState& state) {
   state.LauncherFont.reset();
   state.background.reset();
   state.tick.reset();
-  for (LauncherHotSpot& spot : state.hotSpots) spot.image.reset();
+  for (std::unique_ptr<KGraphic>& picture : state.highlightPictures) picture.reset();
   ReleasePointerPictures(state.pointer);
   state.clickSound.reset();
   state.hoverSound.reset();
@@ -126,7 +126,7 @@ bool RunLauncherFrame(LauncherState& state) {
   state.display->SetView(0, 0, 0, 1.0f, true);
   DrawLauncher(state);
   HandleLauncherInput(state);
-  DrawLauncherPointer(state);
+  DrawPointer(state.pointer, state.buttons);
   state.display->Flip(true);
   return !state.display->IsClosed();
 }

@@ -12,29 +12,8 @@ namespace {
 // How long the waits sleep between looks at the keyboard.
 constexpr Uint32 kKeyPollMs = 5;
 
-// The left button as the kit keeps it, from the events of its current window
-// only:
-// - held: a press on the current window not yet followed by its release. A
-//   window starts with the button up, so a release made while no window of
-//   ours existed (the launcher's probe window goes on the press that leaves
-//   the driver page) cannot leave it held for good. Neither SDL's own state
-//   (which keeps such a button down) nor the system's global state (which
-//   X caches between pointer motions, so it lags behind a click made
-//   without moving) is read.
-// - the presses not yet looked at, and where the press the last look took
-//   was made: until the next look or the next frame shown, the pointer reads
-//   as there, so a click acts where it was made even when the pointer has
-//   moved on by the time a slow frame looks.
-struct LookedInput {
-  bool buttonHeld = false;
-  InputLatches latches;
-  std::optional<PressPoint> pressLookedAt;
-};
-
-LookedInput& Input() {
-  static LookedInput input;
-  return input;
-}
+// The left button and the presses, as the kit keeps them (kit::InputState).
+kit::InputState& Input() { return kit::State().input; }
 
 InputLatches& Latches() { return Input().latches; }
 

@@ -4,23 +4,15 @@
 
 #include <cstdio>
 
+#include "platform/kit_state.h"
+
 namespace {
 
 // The versioned names of the library, OpenSSL build first; both builds have
 // the same calls.
 constexpr const char* kLibraryNames[] = {"libcurl.so.4", "libcurl-gnutls.so.4"};
 
-struct LoadedCurl {
-  bool tried = false;
-  bool started = false;
-  void (*globalCleanup)() = nullptr;
-  kit::CurlCalls calls;
-};
-
-LoadedCurl& Loaded() {
-  static LoadedCurl loaded;
-  return loaded;
-}
+kit::CurlState& Loaded() { return kit::State().curl; }
 
 template <typename Function>
 bool Find(void* library, const char* name, Function& function) {
@@ -28,7 +20,7 @@ bool Find(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
-bool Load(LoadedCurl& loaded) {
+bool Load(kit::CurlState& loaded) {
   void* library = nullptr;
   for (const char* name : kLibraryNames)
     if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
@@ -58,7 +50,7 @@ bool Load(LoadedCurl& loaded) {
 namespace kit {
 
 const CurlCalls* Curl() {
-  LoadedCurl& loaded = Loaded();
+  CurlState& loaded = Loaded();
   if (!loaded.tried) {
     loaded.tried = true;
     loaded.started = Load(loaded);
@@ -67,10 +59,10 @@ const CurlCalls* Curl() {
 }
 
 void StopCurl() {
-  LoadedCurl& loaded = Loaded();
+  CurlState& loaded = Loaded();
   if (loaded.started) loaded.globalCleanup();
   // A later request (after a new start-up) loads and starts it again.
-  loaded = LoadedCurl{};
+  loaded = CurlState{};
 }
 
 }  // namespace kit

@@ -16,9 +16,7 @@ constexpr Uint32 kShortestFrameMs = 14;
 // How long a window in the background sleeps between looks at its events.
 constexpr int kBackgroundWaitMs = 100;
 
-KDisplay* currentDisplay = nullptr;
-KDisplay::Impl* currentImpl = nullptr;
-kit::FrameBufferCalls frameBufferCalls;
+kit::DisplayState& Displays() { return kit::State().display; }
 
 template <typename Function>
 bool LookUp(Function& function, const std::string& name) {
@@ -34,7 +32,7 @@ bool LookUpFrameBufferCalls() {
                     SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
   if (!core && !SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object")) return false;
   const std::string suffix = core ? "" : "EXT";
-  kit::FrameBufferCalls& calls = frameBufferCalls;
+  kit::FrameBufferCalls& calls = Displays().frameBuffers;
   calls.blitFramebuffer = nullptr;
   if (core || SDL_GL_ExtensionSupported("GL_EXT_framebuffer_blit"))
     LookUp(calls.blitFramebuffer, "glBlitFramebuffer" + suffix);
@@ -71,8 +69,9 @@ void NoteWindowChange(KDisplay::Impl& impl, Uint8 what) {
 }
 
 void HandleEvent(const SDL_Event& event) {
-  if (!currentImpl) return;
-  KDisplay::Impl& impl = *currentImpl;
+  KDisplay::Impl* current = Displays().currentImpl;
+  if (!current) return;
+  KDisplay::Impl& impl = *current;
   switch (event.type) {
     case SDL_QUIT:
       impl.closed = true;
@@ -92,9 +91,9 @@ void HandleEvent(const SDL_Event& event) {
 
 namespace kit {
 
-const FrameBufferCalls& FrameBuffers() { return frameBufferCalls; }
+const FrameBufferCalls& FrameBuffers() { return Displays().frameBuffers; }
 
-KDisplay::Impl* CurrentDisplayImpl() { return currentImpl; }
+KDisplay::Impl* CurrentDisplayImpl() { return Displays().currentImpl; }
 
 bool ProcessOnePendingEvent() {
   SDL_Event event;
@@ -176,9 +175,10 @@ KDisplay::KDisplay() : impl_(new Impl) {}
 
 KDisplay::~KDisplay() {
   DestroyWindow(*impl_);
-  if (currentDisplay == this) {
-    currentDisplay = nullptr;
-    currentImpl = nullptr;
+  kit::DisplayState& displays = Displays();
+  if (displays.current == this) {
+    displays.current = nullptr;
+    displays.currentImpl = nullptr;
   }
   delete impl_;
 }
@@ -224,8 +224,8 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
       !IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
                           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-  currentDisplay = this;
-  currentImpl = impl_;
+  Displays().current = this;
+  Displays().currentImpl = impl_;
   kit::ForgetPresses();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -281,7 +281,7 @@ void KDisplay::SetView(float dx, float dy, float angle, float zoom, bool clear) 
 
 void KDisplay::ResetView() { SetView(0, 0, 0, 1.0f, false); }
 
-KDisplay* KDisplay::Current() { return currentDisplay; }
+KDisplay* KDisplay::Current() { return Displays().current; }
 
 namespace kit {
 
@@ -293,17 +293,18 @@ void PointerInLogicalPixels(int& x, int& y) {
 }
 
 void WindowPointInLogicalPixels(int windowX, int windowY, int& x, int& y) {
-  if (!currentImpl || !currentImpl->window) {
+  const KDisplay::Impl* current = Displays().currentImpl;
+  if (!current || !current->window) {
     x = windowX;
     y = windowY;
     return;
   }
   int windowWidth = 0;
   int windowHeight = 0;
-  SDL_GetWindowSize(currentImpl->window, &windowWidth, &windowHeight);
-  const ScreenRect rect = FitPicture(currentImpl->width, currentImpl->height, windowWidth, windowHeight);
-  x = WindowToLogical(windowX, rect.x, rect.width, currentImpl->width);
-  y = WindowToLogical(windowY, rect.y, rect.height, currentImpl->height);
+  SDL_GetWindowSize(current->window, &windowWidth, &windowHeight);
+  const ScreenRect rect = FitPicture(current->width, current->height, windowWidth, windowHeight);
+  x = WindowToLogical(windowX, rect.x, rect.width, current->width);
+  y = WindowToLogical(windowY, rect.y, rect.height, current->height);
 }
 
 }  // namespace kit

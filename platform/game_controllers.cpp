@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <bitset>
 #include <vector>
 
 #include "platform/kit.h"
@@ -10,15 +9,10 @@
 
 namespace {
 
-struct OpenController {
-  SDL_GameController* controller = nullptr;
-  SDL_JoystickID id = -1;
-  std::bitset<KeyId::Last + 1> buttonsHeld;
-  int stickX = 0;  // StickDirection of each axis
-  int stickY = 0;
-};
+using kit::OpenController;
 
-std::vector<OpenController> controllers;
+// The gamepads open now (kit::GamepadState).
+std::vector<OpenController>& Controllers() { return kit::State().gamepads.open; }
 
 int KeyIdOfButton(Uint8 button) {
   switch (button) {
@@ -46,7 +40,7 @@ int KeyIdOfButton(Uint8 button) {
 }
 
 OpenController* Find(SDL_JoystickID id) {
-  for (OpenController& open : controllers)
+  for (OpenController& open : Controllers())
     if (open.id == id) return &open;
   return nullptr;
 }
@@ -64,11 +58,12 @@ void Open(int deviceIndex) {
   OpenController open;
   open.controller = controller;
   open.id = id;
-  controllers.push_back(open);
+  Controllers().push_back(open);
 }
 
 // Its held buttons and stick go with it: nothing stays held.
 void Close(SDL_JoystickID id) {
+  std::vector<OpenController>& controllers = Controllers();
   for (auto it = controllers.begin(); it != controllers.end(); ++it) {
     if (it->id != id) continue;
     SDL_GameControllerClose(it->controller);
@@ -150,14 +145,14 @@ void HandleControllerEvent(const SDL_Event& event) {
 
 bool ControllerHolds(int keyId) {
   if (keyId < 0 || keyId > KeyId::Last) return false;
-  for (const OpenController& open : controllers)
+  for (const OpenController& open : Controllers())
     if (open.buttonsHeld[keyId] || StickHolds(open, keyId)) return true;
   return false;
 }
 
 void CloseControllers() {
-  for (OpenController& open : controllers) SDL_GameControllerClose(open.controller);
-  controllers.clear();
+  for (OpenController& open : Controllers()) SDL_GameControllerClose(open.controller);
+  Controllers().clear();
 }
 
 }  // namespace kit

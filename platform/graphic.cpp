@@ -9,13 +9,6 @@
 #include "platform/image_decode.h"
 #include "platform/kit_internal.h"
 
-namespace {
-
-// Filtering of pictures loaded from now on; the games ask for nearest.
-bool linearFiltering = true;
-
-}  // namespace
-
 kit::PictureTexture::~PictureTexture() {
   const KDisplay::Impl* display = kit::CurrentDisplayImpl();
   if (name && display && display->context == context) glDeleteTextures(1, &name);
@@ -129,14 +122,14 @@ bool KGraphic::Load(const char* path, bool withAlpha, bool /*keepPixels*/, bool 
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
   impl_->Release();
   impl_->texture = std::make_shared<const kit::PictureTexture>(
-      MakeTexture(picture.width, picture.height, picture.rgba.data(), linearFiltering),
+      MakeTexture(picture.width, picture.height, picture.rgba.data(), kit::State().pictures.linearFiltering),
       kit::CurrentDisplayImpl()->context);
   impl_->width = picture.width;
   impl_->height = picture.height;
   return true;
 }
 
-void KGraphic::SetFilter(bool linear) { linearFiltering = linear; }
+void KGraphic::SetFilter(bool linear) { kit::State().pictures.linearFiltering = linear; }
 
 void KGraphic::DrawRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
                           bool flipY) {
@@ -201,7 +194,8 @@ bool KGraphic::GrabScreen() {
   if (!display || !display->context) return false;
   impl_->Release();
   auto texture = std::make_shared<const kit::PictureTexture>(
-      MakeTexture(display->width, display->height, nullptr, linearFiltering), display->context);
+      MakeTexture(display->width, display->height, nullptr, kit::State().pictures.linearFiltering),
+      display->context);
   if (!display->presenter.RenderIntoTexture(display->frames.Shown(), texture->name)) return false;
   impl_->texture = std::move(texture);
   impl_->width = display->width;

@@ -4,26 +4,13 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#include <string>
-
 #include "platform/draw_list.h"
 #include "platform/frame_lists.h"
 #include "platform/frame_presenter.h"
 #include "platform/kit.h"
-
-class AudioMixer;
+#include "platform/kit_state.h"
 
 namespace kit {
-
-// The kit's internal state for the run, set up by KitStartUp.
-struct KitState {
-  std::string executableDirectory;
-  bool started = false;
-  bool videoUp = false;
-  bool openGlLoaded = false;
-  AudioMixer* mixer = nullptr;  // null when there is no audio device
-};
-KitState& State();
 
 // Window events: one, or every pending one. Both keep the current
 // display's closed and background flags up to date.
@@ -63,19 +50,7 @@ struct KDisplay::Impl {
 
 namespace kit {
 
-// Framebuffer object entry points (GL 3.0 or ARB/EXT_framebuffer_object),
-// looked up when the display is created.
-struct FrameBufferCalls {
-  void(APIENTRY* genFramebuffers)(GLsizei, GLuint*) = nullptr;
-  void(APIENTRY* deleteFramebuffers)(GLsizei, const GLuint*) = nullptr;
-  void(APIENTRY* bindFramebuffer)(GLenum, GLuint) = nullptr;
-  void(APIENTRY* framebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
-  GLenum(APIENTRY* checkFramebufferStatus)(GLenum) = nullptr;
-  // Optional (GL 3.0, ARB_framebuffer_object or EXT_framebuffer_blit): null
-  // when the driver has none, and the frame is then shown as a textured quad.
-  void(APIENTRY* blitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
-                                  GLenum) = nullptr;
-};
+// The current display's framebuffer calls (FrameBufferCalls).
 const FrameBufferCalls& FrameBuffers();
 
 // The innards of KDisplay::Current(), or null.

@@ -11,8 +11,13 @@
 namespace kit {
 
 KitState& State() {
-  static KitState state;
-  return state;
+  static KitState* const state = new KitState;
+  return *state;
+}
+
+void ResetStateForTests() {
+  KitShutDown();
+  State() = KitState{};
 }
 
 }  // namespace kit
@@ -61,7 +66,7 @@ void KitStartUp() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "No gamepads: %s\n", SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    state.mixer = AudioMixer::Open();
+    state.audio.mixer = AudioMixer::Open();
   } else {
     std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
   }
@@ -71,8 +76,8 @@ void KitStartUp() {
 void KitShutDown() {
   kit::KitState& state = kit::State();
   if (!state.started) return;
-  delete state.mixer;
-  state.mixer = nullptr;
+  delete state.audio.mixer;
+  state.audio.mixer = nullptr;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   kit::CloseControllers();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

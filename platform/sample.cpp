@@ -10,14 +10,11 @@
 namespace {
 
 constexpr int kNewSampleVolume = 80;
-constexpr int kStartingGlobalVolume = 100;
 
-// Percent factors for music and effects, kit-wide.
-int musicGlobalVolume = kStartingGlobalVolume;
-int effectsGlobalVolume = kStartingGlobalVolume;
+kit::AudioState& Audio() { return kit::State().audio; }
 
 DeviceFormat CurrentDeviceFormat() {
-  AudioMixer* mixer = kit::State().mixer;
+  AudioMixer* mixer = Audio().mixer;
   return mixer ? mixer->Format() : DeviceFormat{};
 }
 
@@ -38,7 +35,7 @@ struct KSample::Impl {
 
   // Takes this sound off the mixer before its data changes or goes.
   void Silence() {
-    if (AudioMixer* mixer = kit::State().mixer) mixer->Stop(this);
+    if (AudioMixer* mixer = Audio().mixer) mixer->Stop(this);
   }
 };
 
@@ -71,17 +68,18 @@ bool KSample::Load(const char* path, int volume, bool loop) {
 }
 
 void KSample::Play() {
-  AudioMixer* mixer = kit::State().mixer;
+  AudioMixer* mixer = Audio().mixer;
   if (!mixer || !impl_->hasEffect) return;
   // The effects volume in force now sets this playing's level.
-  mixer->StartEffect(impl_, &impl_->effect, GainOfLevel(HeardLevel(impl_->volume, effectsGlobalVolume)),
+  mixer->StartEffect(impl_, &impl_->effect, GainOfLevel(HeardLevel(impl_->volume, Audio().effectsVolume)),
                      impl_->loop);
 }
 
 void KSample::SetGlobalVolumes(int music, int effects) {
-  if (music >= 0) musicGlobalVolume = music;
-  if (effects >= 0) effectsGlobalVolume = effects;
-  if (AudioMixer* mixer = kit::State().mixer) mixer->SetMusicVolume(musicGlobalVolume);
+  kit::AudioState& audio = Audio();
+  if (music >= 0) audio.musicVolume = music;
+  if (effects >= 0) audio.effectsVolume = effects;
+  if (audio.mixer) audio.mixer->SetMusicVolume(audio.musicVolume);
 }
 
 bool KSample::LoadStream(const char* path) {
@@ -108,8 +106,8 @@ bool KSample::LoadStream(const char* path) {
 }
 
 void KSample::PlayStream(bool loop) {
-  AudioMixer* mixer = kit::State().mixer;
+  AudioMixer* mixer = Audio().mixer;
   if (!mixer || !impl_->music) return;
-  mixer->SetMusicVolume(musicGlobalVolume);
+  mixer->SetMusicVolume(Audio().musicVolume);
   mixer->StartMusic(impl_, impl_->music.get(), impl_->volume, loop);
 }

@@ -3,14 +3,13 @@
 #include <csignal>
 
 #include "platform/kit.h"
+#include "platform/kit_state.h"
 
 namespace {
 
-// Written by the handler, read by the loops: the one thing a handler may
-// safely do is set a flag of this type.
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void NoteStopSignal(int) { stopRequested = 1; }
+// The record is made before the handlers go in (KitStartUp), so finding it
+// here makes nothing: the handler only sets the flag.
+extern "C" void NoteStopSignal(int) { kit::State().stopRequested = 1; }
 
 void Catch(int signalNumber) {
   // A signal the program was started ignoring stays ignored (a shell starts
@@ -39,4 +38,4 @@ void CatchStopSignals() {
 
 }  // namespace kit
 
-bool KitStopRequested() { return stopRequested != 0; }
+bool KitStopRequested() { return kit::State().stopRequested != 0; }

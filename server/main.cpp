@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -15,20 +16,12 @@
 
 #include "server/database_lock.h"
 #include "server/idle_exit.h"
-#include "server/net/http_server.h"
-#include "server/rate_limiter.h"
-#include "server/request_log.h"
-#include "server/score_routes.h"
-#include "server/scores_cache.h"
+#include "server/score_server.h"
 #include "server/server_options.h"
 #include "server/store/score_store.h"
-#include "server/store_worker.h"
 
 namespace {
 
-// How old the cached tables may grow while requests come: what other
-// servers on a shared database write shows within this time.
-constexpr std::chrono::seconds SnapshotAge{1};
 // Descriptors kept for everything but client connections.
 constexpr int SpareDescriptors = 64;
 // Another server already serves the (SQLite) database.
@@ -65,29 +58,33 @@ int ImportScores(const std::string& program, const ServerOptions& options, Score
 }
 
 // Every connection takes a descriptor: the soft limit is raised as far as
-// allowed, and the connection limit lowered to what it leaves.
-int FitConnectionLimit(int wanted, RequestLog& log) {
+// allowed. The connection limit lowered to what it leaves, or nothing when
+// the wanted limit fits.
+std::optional<int> FittedConnectionLimit(int wanted) {
   rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::nullopt;
   if (limit.rlim_cur < limit.rlim_max) {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
     getrlimit(RLIMIT_NOFILE, &limit);
   }
   const long available = static_cast<long>(std::min<rlim_t>(limit.rlim_cur, 1 << 30)) - SpareDescriptors;
-  if (wanted <= available) return wanted;
-  const int fitted = static_cast<int>(std::max(available, 16L));
-  log.Note("only " + std::to_string(fitted) + " connections fit the descriptor limit");
-  return fitted;
+  if (wanted <= available) return std::nullopt;
+  return static_cast<int>(std::max(available, 16L));
 }
 
-ServerLimits LimitsFrom(const ServerOptions& options, RequestLog& log) {
-  ServerLimits limits;
-  limits.maxConnections = FitConnectionLimit(options.maxConnections, log);
-  limits.connectionsPerAddress = options.connectionsPerAddress;
-  limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
-  limits.idleTimeout = std::chrono::seconds(options.idleTimeoutSeconds);
-  return limits;
+ScoreServerSettings SettingsFrom(const ServerOptions& options, int maxConnections) {
+  ScoreServerSettings settings;
+  settings.listenAddress = options.listenAddress;
+  settings.port = options.port;
+  settings.submissionsPerMinute = options.submissionsPerMinute;
+  settings.trustedProxies = options.trustedProxies;
+  settings.limits.maxConnections = maxConnections;
+  settings.limits.connectionsPerAddress = options.connectionsPerAddress;
+  settings.limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
+  settings.limits.idleTimeout = std::chrono::seconds(options.idleTimeoutSeconds);
+  settings.logRequests = options.logRequests;
+  return settings;
 }
 
 // An SQLite file is served by one server at a time: two would each judge
@@ -109,8 +106,8 @@ int LockSqliteDatabase(const std::string& program, const std::string& database,
 // Waits for a stop signal and stops the server; also ends when the server
 // has ended by itself. It looks every second, which is also when it ends a
 // server that has had no request for idleLimit (zero: never).
-void WatchForStop(HttpServer& server, const sigset_t& signals, const std::atomic<bool>& serving,
-                  std::chrono::seconds idleLimit, RequestLog& log) {
+void WatchForStop(ScoreServer& server, const sigset_t& signals, const std::atomic<bool>& serving,
+                  std::chrono::seconds idleLimit) {
   const timespec second{1, 0};
   while (serving) {
     if (sigtimedwait(&signals, nullptr, &second) > 0) {
@@ -118,7 +115,7 @@ void WatchForStop(HttpServer& server, const sigset_t& signals, const std::atomic
       return;
     }
     if (IdleTooLong(server.LastRequestAt(), HttpServer::Clock::now(), idleLimit)) {
-      log.Note("no request for " + std::to_string(idleLimit.count()) + " s: ending");
+      server.Log().Note("no request for " + std::to_string(idleLimit.count()) + " s: ending");
       server.RequestStop();
       return;
     }
@@ -151,35 +148,30 @@ int main(int argc, char** argv) {
   }
   if (!options.importFrom.empty()) return ImportScores(program, options, *store);
 
-  RequestLog log(stderr, options.logRequests);
-  ScoresCache cache(SnapshotAge);
-  cache.Publish(ReadSnapshot(*store, nullptr), ScoresCache::Clock::now());
-  SubmissionRateLimiter limiter(options.submissionsPerMinute, std::chrono::minutes(1));
+  const std::optional<int> fittedConnections = FittedConnectionLimit(options.maxConnections);
 
   // Block the stop signals before any thread starts, so every thread
   // inherits the mask and only the waiting thread receives them.
   const sigset_t stopSignals = StopSignals();
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  HttpServer server(LimitsFrom(options, log), options.trustedProxies, log);
-  if (!server.Listen(options.listenAddress, options.port, error)) {
+  const int maxConnections = fittedConnections.value_or(options.maxConnections);
+  ScoreServer server(std::move(store), SettingsFrom(options, maxConnections));
+  if (fittedConnections)
+    server.Log().Note("only " + std::to_string(*fittedConnections) + " connections fit the descriptor limit");
+  if (!server.Listen(error)) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
     return 1;
   }
-  StoreWorker worker(*store, cache, log, [&server](ReplyTicket ticket, HttpReply reply) {
-    server.Answer(ticket, std::move(reply));
-  });
-  ScoreRoutes routes(cache, worker, limiter);
 
   std::atomic<bool> serving = true;
   std::thread watcher(
-      [&] { WatchForStop(server, stopSignals, serving, std::chrono::seconds(options.idleExitSeconds), log); });
+      [&] { WatchForStop(server, stopSignals, serving, std::chrono::seconds(options.idleExitSeconds)); });
   std::printf("listening on %s:%d\n", options.listenAddress.c_str(), server.Port());
   std::fflush(stdout);
-  server.Run(routes);
+  // Submissions still queued are written before Run returns.
+  server.Run();
   serving = false;
-  // Submissions still queued are written before the program ends.
-  worker.Stop();
   watcher.join();
   return 0;
 }

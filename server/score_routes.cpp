@@ -5,12 +5,14 @@
 #include <chrono>
 #include <string_view>
 
+#include "common/score_protocol.h"
+
 namespace {
 
-constexpr std::string_view ScoresPath = "/highscores/rotarix/";
-constexpr std::array<std::string_view, 4> PagePaths = {
-    "/highscores/rotarix/", "/highscores/rotarix/index.html", "/highscores/rotarix/index.htm",
-    "/highscores/rotarix/index.php"};
+// The scores page, as its folder and by the usual names of a folder's page.
+constexpr std::array<std::string_view, 4> PageFiles = {"", "index.html", "index.htm", "index.php"};
+// The service's folder without its final slash, which leads to the folder.
+constexpr std::string_view ServiceFolder = ScoreServicePath.substr(0, ScoreServicePath.size() - 1);
 
 std::int64_t SecondsSince1970() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -38,12 +40,15 @@ std::optional<HttpReply> ScoreRoutes::Handle(const HttpRequest& request, const R
     reply.extraHeaders = "Allow: GET, HEAD\r\n";
     return reply;
   }
-  const std::string& path = request.path;
-  if (path == "/highscores/rotarix/ishighscore.php")
-    return AnswerIsHighScore(*Snapshot(), ParseQuery(request.rawQuery));
-  if (path == "/highscores/rotarix/scoresubmitter.php") return Submit(request, info);
-  if (std::find(PagePaths.begin(), PagePaths.end(), path) != PagePaths.end()) return AnswerScoresPage(*Snapshot());
-  if (path == "/" || path == "/highscores/rotarix") return Redirect(ScoresPath);
+  const std::string_view path = request.path;
+  if (path.starts_with(ScoreServicePath)) {
+    const std::string_view file = path.substr(ScoreServicePath.size());
+    if (file == HighScoreQueryScript) return AnswerIsHighScore(*Snapshot(), ParseQuery(request.rawQuery));
+    if (file == SubmissionScript) return Submit(request, info);
+    if (std::find(PageFiles.begin(), PageFiles.end(), file) != PageFiles.end())
+      return AnswerScoresPage(*Snapshot());
+  }
+  if (path == "/" || path == ServiceFolder) return Redirect(ScoreServicePath);
   if (path == "/download.php") return AnswerDownloadPage(ParseQuery(request.rawQuery));
   return TextReply(404, "error 404\n");
 }

@@ -1,7 +1,5 @@
 #include "server/score_rules.h"
 
-#include <algorithm>
-
 const ScoreTableInfo* FindScoreTable(std::string_view gameName) {
   for (const ScoreTableInfo& table : ScoreTables)
     if (table.gameName == gameName) return &table;
@@ -22,17 +20,9 @@ std::optional<std::int64_t> ParseResult(const ScoreTableInfo& table, std::string
   return value;
 }
 
-bool IsValidPlayerName(std::string_view name) {
-  if (name == SubstituteName) return true;
-  if (name.empty() || name.size() > LongestPlayerName) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || (c >= 'A' && c <= 'Z'); });
-}
-
 std::string StoredPlayerName(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return name.empty() ? std::string() : std::string(SubstituteName);
-  const std::size_t last = name.find_last_not_of(' ');
-  return std::string(name.substr(first, last - first + 1));
+  if (name.empty()) return std::string();
+  return PlayerNameToSend(name);
 }
 
 bool EntersTable(const std::vector<ScoreEntry>& table, std::int64_t result) {

@@ -1,5 +1,6 @@
 // The score service's rules: its six tables, and which values a request may
 // carry. Plain functions over plain values; no storage and no HTTP here.
+// The names and the name rule it shares with the game are in the protocol.
 #pragma once
 
 #include <array>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/score_protocol.h"
 
 // How a table's result reads: seconds still on the clock, or points.
 enum class ResultKind { SecondsLeft, Points };
@@ -25,21 +28,16 @@ struct ScoreTableInfo {
 // the last of a full table to enter it.
 inline constexpr int ScoreTableSize = 50;
 
-// The longest player name the game lets a player type.
-inline constexpr std::size_t LongestPlayerName = 31;
-// What the game sends in place of an empty name.
-inline constexpr std::string_view SubstituteName = "chicken";
-
 // The six tables, in the order the scores page shows them. The largest
 // results follow the game's 16-bit counters: the clock in seconds, and the
 // score counter shown (and sent) times ten.
 inline constexpr std::array<ScoreTableInfo, 6> ScoreTables = {{
-    {"taeasy", "Time attack", "Easy", ResultKind::SecondsLeft, 32767},
-    {"taaverage", "Time attack", "Average", ResultKind::SecondsLeft, 32767},
-    {"tahard", "Time attack", "Hard", ResultKind::SecondsLeft, 32767},
-    {"tseasy", "Top score", "Easy", ResultKind::Points, 327670},
-    {"tsaverage", "Top score", "Average", ResultKind::Points, 327670},
-    {"tshard", "Top score", "Hard", ResultKind::Points, 327670},
+    {TimeAttackGameNames[0], "Time attack", "Easy", ResultKind::SecondsLeft, 32767},
+    {TimeAttackGameNames[1], "Time attack", "Average", ResultKind::SecondsLeft, 32767},
+    {TimeAttackGameNames[2], "Time attack", "Hard", ResultKind::SecondsLeft, 32767},
+    {TopScoreGameNames[0], "Top score", "Easy", ResultKind::Points, 327670},
+    {TopScoreGameNames[1], "Top score", "Average", ResultKind::Points, 327670},
+    {TopScoreGameNames[2], "Top score", "Hard", ResultKind::Points, 327670},
 }};
 
 // One line of a table.
@@ -59,13 +57,8 @@ const ScoreTableInfo* FindScoreTable(std::string_view gameName);
 // spaces), from 0 to the table's largest result.
 std::optional<std::int64_t> ParseResult(const ScoreTableInfo& table, std::string_view text);
 
-// True for a name the game can send: one to 31 of the capital letters A to Z
-// and the space, or the substitute name.
-bool IsValidPlayerName(std::string_view name);
-
-// The name as it is stored: without leading and trailing spaces, and the
-// substitute name for a name of spaces only (which would show as a blank
-// row). An empty name stays empty, and so stays invalid.
+// The name as it is stored: as the game sends it (PlayerNameToSend), but an
+// empty name stays empty, and so stays invalid.
 std::string StoredPlayerName(std::string_view name);
 
 // Whether a result enters a table (best first): always while it holds fewer

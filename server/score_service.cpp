@@ -30,18 +30,19 @@ struct TableAndResult {
   std::string problem;
 };
 
-TableAndResult ReadTableAndResult(const QueryParams& query, const std::string& resultKey) {
+TableAndResult ReadTableAndResult(const QueryParams& query, std::string_view resultKey) {
   TableAndResult read;
-  const std::optional<std::string> gameName = SingleValue(query, "gamename");
-  if (!gameName) return {nullptr, 0, "gamename must be given once"};
+  const std::optional<std::string> gameName = SingleValue(query, GameNameParam);
+  if (!gameName) return {nullptr, 0, std::string(GameNameParam) + " must be given once"};
   read.table = FindScoreTable(*gameName);
   if (!read.table) return {nullptr, 0, "unknown game name"};
   const std::optional<std::string> resultText = SingleValue(query, resultKey);
-  if (!resultText) return {nullptr, 0, resultKey + " must be given once"};
+  if (!resultText) return {nullptr, 0, std::string(resultKey) + " must be given once"};
   const std::optional<std::int64_t> result = ParseResult(*read.table, *resultText);
   if (!result)
     return {nullptr, 0,
-            resultKey + " must be a whole number from 0 to " + std::to_string(read.table->largestResult)};
+            std::string(resultKey) + " must be a whole number from 0 to " +
+                std::to_string(read.table->largestResult)};
   read.result = *result;
   return read;
 }
@@ -53,18 +54,19 @@ std::size_t TableIndex(const ScoreTableInfo& table) { return static_cast<std::si
 }  // namespace
 
 HttpReply AnswerIsHighScore(const ScoresSnapshot& snapshot, const QueryParams& query) {
-  const TableAndResult read = ReadTableAndResult(query, "submtdscore");
+  const TableAndResult read = ReadTableAndResult(query, QueriedResultParam);
   if (!read.table) return BadRequest(read.problem);
   const std::optional<std::vector<ScoreEntry>>& table = snapshot.tables[TableIndex(*read.table)];
   if (!table) return StorageTrouble();
-  return TextReply(200, EntersTable(*table, read.result) ? "yes" : "no");
+  const bool enters = EntersTable(*table, read.result);
+  return TextReply(200, std::string(enters ? QualifiesAnswer : DoesNotQualifyAnswer));
 }
 
 std::variant<Submission, HttpReply> ReadSubmission(const QueryParams& query) {
-  const TableAndResult read = ReadTableAndResult(query, "score");
+  const TableAndResult read = ReadTableAndResult(query, SubmittedResultParam);
   if (!read.table) return BadRequest(read.problem);
-  const std::optional<std::string> name = SingleValue(query, "name");
-  if (!name) return BadRequest("name must be given once");
+  const std::optional<std::string> name = SingleValue(query, PlayerNameParam);
+  if (!name) return BadRequest(std::string(PlayerNameParam) + " must be given once");
   Submission submission{read.table, StoredPlayerName(*name), read.result};
   if (!IsValidPlayerName(submission.name))
     return BadRequest("a name is 1 to 31 of the capital letters A to Z and spaces");

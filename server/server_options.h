@@ -1,25 +1,34 @@
 // The score server's command line.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "server/net/client_address.h"
+#include "server/score_server.h"
 
+constexpr int WholeSeconds(std::chrono::milliseconds time) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(time).count());
+}
+
+// The options' defaults are the server's own (ScoreServerSettings).
 struct ServerOptions {
-  std::string listenAddress = "127.0.0.1";
-  int port = 8480;  // the game's default ScoreServiceHost is 127.0.0.1:8480
+  std::string listenAddress = ScoreServerSettings().listenAddress;
+  int port = ScoreServerSettings().port;
   // An SQLite file, or a PostgreSQL URL (postgresql://…).
   std::string database = "rotarix-scores.db";
-  int submissionsPerMinute = 10;  // per client address; 0 turns the limit off
-  int maxConnections = 1024;
-  int connectionsPerAddress = 32;  // 0 turns the limit off
-  int requestTimeoutSeconds = 10;  // for a whole request head
-  int idleTimeoutSeconds = 5;      // for a connection with no request under way
-  int idleExitSeconds = 0;         // end the server after this long without a request; 0 never
-  TrustedProxies trustedProxies;   // whose X-Forwarded-For is believed
-  std::string importFrom;          // copy this database into `database`, then end
-  bool logRequests = false;        // a log line for every request, not only submissions and errors
+  int submissionsPerMinute = ScoreServerSettings().submissionsPerMinute;
+  int maxConnections = ServerLimits().maxConnections;
+  int connectionsPerAddress = ServerLimits().connectionsPerAddress;
+  // For a whole request head, and for a connection with no request under way.
+  int requestTimeoutSeconds = WholeSeconds(ServerLimits().requestTimeout);
+  int idleTimeoutSeconds = WholeSeconds(ServerLimits().idleTimeout);
+  int idleExitSeconds = 0;        // end the server after this long without a request; 0 never
+  TrustedProxies trustedProxies;  // whose X-Forwarded-For is believed
+  std::string importFrom;         // copy this database into `database`, then end
+  // A log line for every request, not only submissions and errors.
+  bool logRequests = ScoreServerSettings().logRequests;
   bool showHelp = false;
 };
 

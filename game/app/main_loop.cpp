@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/local_score_server.h"
+#include "common/score_protocol.h"
 #include "common/service_hosts.h"
 #include "common/pointer.h"
 #include "game/app/game.h"
@@ -19,18 +20,9 @@ void MakeFont(BitmapFont& font, const char* file, GlyphTable table) {
   std::construct_at(&font, KFiles::ExePath(file).c_str(), table);
 }
 
-// After HandleInput, so the shape matches this frame's hover (not a focus the
-// keys moved elsewhere); at the pointer position as it is now.
-void DrawPointerOfThisFrame(const GameState& game) {
-  DrawPointer(game.pointer, static_cast<float>(KControls::MouseX()), static_cast<float>(KControls::MouseY()),
-              game.buttons.HoverIndex > 0 && !game.buttons.keysLead);
-}
-
 }  // namespace
 
-std::string ScoresPageAddress() {
-  return std::string("http://") + ScoreServiceHostInUse() + "/highscores/rotarix/";
-}
+std::string ScoresPageAddress() { return ScoreServiceUrl(ScoreServiceHostInUse()); }
 
 bool StartUpGame() {
   GameState& game = Game();
@@ -61,7 +53,8 @@ bool RunOneFrame() {
   game.display->SetView(0, 0, 0, 1.0f, true);
   DrawScreen(game, ReadPointerAndClock());
   HandleInput(game);
-  DrawPointerOfThisFrame(game);
+  // After HandleInput, so that the shape matches this frame's hover.
+  DrawPointer(game.pointer, game.buttons);
   game.display->Flip(true);
   return !game.display->IsClosed();
 }

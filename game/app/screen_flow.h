@@ -4,14 +4,10 @@
 
 #include <cstdint>
 
+#include "common/frame_input.h"
 #include "game/screens/game_state.h"
-#include "game/ui/frame_input.h"
 
-// The pointer, the left button, the keys and the clock as they are now: what
-// the input phase of a frame is handed. It looks at the button and the keys,
-// which takes the presses made since the last look (see KControls): one look
-// a frame, so that a click or a key is seen by the phase that acts on it.
-FrameInput ReadFrameInput();
+// The input phase of a frame is handed ReadFrameInput (common/frame_input.h).
 // The pointer and the clock without a look at the button (never pressed):
 // what the draw phase is handed.
 FrameInput ReadPointerAndClock();

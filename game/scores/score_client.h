@@ -10,6 +10,6 @@ namespace ScoreClient {
 const char* GameName(GameMode mode, Difficulty difficulty);
 // Asks the service whether the session's result earns a place in the table.
 bool IsHighScore(const char* gameName, const GameSession& session);
-// Sends the name (an empty one as AnonymousName) with the session's result.
+// Sends the name (an empty one as the substitute name) with the session's result.
 void SubmitScore(const char* name, const char* gameName, const GameSession& session);
 }  // namespace ScoreClient

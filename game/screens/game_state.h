@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "common/bitmap_font.h"
 #include "common/pointer.h"
@@ -15,6 +16,7 @@
 #include "game/board/board_model.h"
 #include "game/screens/screen_change.h"
 #include "game/ui/help_lines.h"
+#include "game/ui/option_bars.h"
 #include "game/ui/screen_buttons.h"
 #include "game/ui/tutorial.h"
 #include "platform/kit.h"
@@ -31,10 +33,10 @@ struct MenuAnimation {
 
 // The playing screen's keyboard (and gamepad) focus: the row that Left and
 // Right slide, shown by its arrows once Up or Down chose it, and the side
-// panel's bar that Tab reached (0 effects, 1 music, 2 speed; -1 for none).
+// panel's bar that Tab reached, if any.
 struct KeyboardPlay {
   int16_t row = 4;
-  int16_t bar = -1;
+  std::optional<OptionBar> bar;
 };
 
 struct GameState {

@@ -30,6 +30,9 @@ constexpr std::array<const char*, 5> Hints = {
     "QUIT THE GAME",
 };
 
+// The keys' round over the buttons, top to bottom.
+constexpr int FocusOrder[] = {StartGame, ChangeDifficulty, QuitAndViewScores, Quit};
+
 void DrawMenuText(const GameState& game, const char* text, int y) {
   game.MenuFont.DrawTextCentred(text, 0, Layout::ScreenWidth, y, 0);
 }
@@ -129,10 +132,9 @@ void MainMenuFrame(GameState& game, const FrameInput& frame) {
 }
 
 ScreenChange HandleMainMenuInput(GameState& game, const FrameInput& frame) {
-  FrameInput input = frame;
-  if (TakeMenuKeys(game.buttons, input, StartGame, Quit)) PlayCue(game.effects, Cue::ButtonHovered);
-  const int button = game.buttons.HoverIndex;
-  if (!input.pressed || button <= 0) return ScreenChange::None;
+  if (TakeMenuKeys(game.buttons, frame.keys, FocusOrder)) PlayCue(game.effects, Cue::ButtonHovered);
+  const int button = PressedEntry(game.buttons, frame);
+  if (button <= 0) return ScreenChange::None;
   PlayCue(game.effects, Cue::ButtonPressed);
   switch (button) {
     case StartGame:

@@ -2,8 +2,8 @@
 // the second, the hint of the hovered button and the credits taking turns.
 #pragma once
 
+#include "common/frame_input.h"
 #include "game/screens/game_state.h"
-#include "game/ui/frame_input.h"
 
 // Music, the volumes, the credit's five seconds restarted (its phase kept),
 // pictures and buttons.

@@ -15,6 +15,9 @@ constexpr int16_t BannerFullStep = 100;
 constexpr int16_t BannerStepDelay = 10;
 constexpr int16_t BannerHoldDelay = 750;
 
+// The keys' round over the buttons, top to bottom.
+constexpr int FocusOrder[] = {TimeAttack, TopScore, Puzzle, Back};
+
 struct ModeHint {
   const char* first;
   const char* second;
@@ -99,16 +102,15 @@ void ModeSelectFrame(GameState& game, const FrameInput& frame) {
 }
 
 ScreenChange HandleModeSelectInput(GameState& game, const FrameInput& frame) {
-  FrameInput input = frame;
-  bool newHover = TakeMenuKeys(game.buttons, input, TimeAttack, Back);
+  bool newHover = TakeMenuKeys(game.buttons, frame.keys, FocusOrder);
+  int button = PressedEntry(game.buttons, frame);
   // The gamepad's B is the back button's press.
-  if (input.keys.back) {
+  if (frame.keys.back) {
     newHover = FocusEntry(game.buttons, Back) || newHover;
-    PressFocused(game.buttons, input);
+    button = Back;
   }
   if (newHover) PlayCue(game.effects, Cue::ButtonHovered);
-  const int button = game.buttons.HoverIndex;
-  if (!input.pressed || button <= 0) return ScreenChange::None;
+  if (button <= 0) return ScreenChange::None;
   PlayCue(game.effects, Cue::ButtonPressed);
   if (button == Back) return ScreenChange::ToMainMenu;
   const GameMode mode = ModeOfButton(button);

@@ -2,8 +2,8 @@
 // title banners that grow and shrink in turn, the strip back to the menu.
 #pragma once
 
+#include "common/frame_input.h"
 #include "game/screens/game_state.h"
-#include "game/ui/frame_input.h"
 
 // Music, the volumes, the picture and the buttons.
 void EnterModeSelect(GameState& game);

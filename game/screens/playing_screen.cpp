@@ -1,7 +1,5 @@
 #include "game/screens/playing_screen.h"
 
-#include <optional>
-
 #include "common/wait_mouse_release.h"
 #include "game/board/board_timing.h"
 #include "game/board/game_start.h"
@@ -21,8 +19,6 @@
 #include "game/ui/tutorial.h"
 
 namespace {
-
-namespace Button = Layout::Playing;
 
 KGraphic* BallSheet(const GameState& game) { return SlotImage(game.images, Layout::Slot::BallSheet); }
 
@@ -105,23 +101,40 @@ void TakePointerForHelp(GameState& game, const FrameInput& frame) {
   game.helpPointer = game.buttons.keysLead ? KeyFocusHelpPoint(game.keyboard) : HelpPointer{frame.x, frame.y};
 }
 
-std::optional<SlideDirection> SlideOfButton(int hotSpot, int& row) {
-  if (hotSpot >= Button::FirstLeftArrow && hotSpot < Button::FirstLeftArrow + Button::RowCount) {
-    row = hotSpot - Button::FirstLeftArrow;
-    return SlideDirection::Left;
+// The board's share of the frame's move, once no spin runs: the rules accept
+// or refuse a slide or a spin, an accepted one sounds, and the handler waits
+// for the button's release whenever its rules say so.
+void MakeBoardMove(GameState& game, const PlayingMove& move, uint32_t now) {
+  using Kind = PlayingMove::Kind;
+  switch (move.kind) {
+    case Kind::SlideLeft:
+    case Kind::SlideRight: {
+      const auto direction = move.kind == Kind::SlideLeft ? SlideDirection::Left : SlideDirection::Right;
+      // A refused slide does not wait for the release.
+      if (!StartSlide(game.board, game.session, game.anim, move.row, direction, now)) return;
+      PlayCue(game.effects, Cue::RowSlid);
+      WaitMouseRelease();
+      return;
+    }
+    case Kind::SpinClockwise:
+    case Kind::SpinCounterClockwise: {
+      const auto kind = move.kind == Kind::SpinClockwise ? SpinKind::Clockwise : SpinKind::CounterClockwise;
+      const SpinStart start = StartSpin(game.session, game.anim, kind);
+      if (start == SpinStart::Ignored) return;  // the game is over: not even the wait
+      if (start == SpinStart::Started) PlayCue(game.effects, Cue::SpinAccepted);
+      WaitMouseRelease();
+      return;
+    }
+    default:
+      return;
   }
-  if (hotSpot >= Button::FirstRightArrow && hotSpot < Button::FirstRightArrow + Button::RowCount) {
-    row = hotSpot - Button::FirstRightArrow;
-    return SlideDirection::Right;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
 
 void EnterPlaying(GameState& game) {
   RequestRestart(game.session);
-  game.keyboard.bar = -1;
+  game.keyboard.bar.reset();
   StartMusic(game.music, MusicSlot::Playing, "snd\\theme.ogg");
   ApplyVolumes(game.options);
   ReferToMenuFontPicture(game.images, game.MenuFont.Image());
@@ -171,28 +184,18 @@ void PlayFrameBoard(GameState& game, const FrameInput& frame) {
   DrawModeHelp(game.PanelFont, game.buttons.HoverIndex, game.helpPointer, game.session.mode);
 }
 
-ScreenChange HandlePlayingInput(GameState& game, const FrameInput& frame) {
-  FrameInput input = frame;
-  if (TakePlayingKeys(game, input)) PlayCue(game.effects, Cue::ButtonHovered);
-  const int button = game.buttons.HoverIndex;
-  if (SidePanel::HandleInput(input, button, game.anim, game.options, game.session, game.tutorial, game.effects))
-    return ScreenChange::LeaveGame;
-  if (input.pressed && button > 0 && game.anim.spin == SpinKind::None) PressMoveButton(game, button, input.now);
-  return ScreenChange::None;
+ScreenChange HandlePlayingInput(GameState& game, const FrameInput& input) {
+  const KeyedMove keyed = TakePlayingKeys(game.buttons, game.keyboard, input.keys);
+  if (keyed.newHover) PlayCue(game.effects, Cue::ButtonHovered);
+  // A key's move takes the frame; otherwise the held button's, on the lit
+  // button or the bar under the pointer.
+  const bool keyMoved = keyed.move.kind != PlayingMove::Kind::None;
+  return MakeMove(game, keyMoved ? keyed.move : MoveOfPointer(input, game.buttons.HoverIndex), input.now);
 }
 
-void PressMoveButton(GameState& game, int hotSpot, uint32_t now) {
-  int row = 0;
-  if (const auto direction = SlideOfButton(hotSpot, row)) {
-    // A refused slide does not wait for the release.
-    if (!StartSlide(game.board, game.session, game.anim, row, *direction, now)) return;
-    PlayCue(game.effects, Cue::RowSlid);
-    WaitMouseRelease();
-  } else if (hotSpot == Button::SpinCounterClockwise || hotSpot == Button::SpinClockwise) {
-    const SpinKind kind = hotSpot == Button::SpinClockwise ? SpinKind::Clockwise : SpinKind::CounterClockwise;
-    const SpinStart start = StartSpin(game.session, game.anim, kind);
-    if (start == SpinStart::Ignored) return;  // the game is over: not even the wait
-    if (start == SpinStart::Started) PlayCue(game.effects, Cue::SpinAccepted);
-    WaitMouseRelease();
-  }
+ScreenChange MakeMove(GameState& game, const PlayingMove& move, uint32_t now) {
+  if (SidePanel::HandleInput(move, now, game.anim, game.options, game.session, game.tutorial, game.effects))
+    return ScreenChange::LeaveGame;
+  if (game.anim.spin == SpinKind::None) MakeBoardMove(game, move, now);
+  return ScreenChange::None;
 }

@@ -4,8 +4,9 @@
 // and spins.
 #pragma once
 
+#include "common/frame_input.h"
 #include "game/screens/game_state.h"
-#include "game/ui/frame_input.h"
+#include "game/ui/playing_move.h"
 
 // Asks for a new game (the next playing frame sets it up), then music, the
 // volumes, the menu font's slot, the ball sheet and the buttons.
@@ -15,13 +16,14 @@ void EnterPlaying(GameState& game);
 // can block while the end-of-game box or the "WELL DONE" screen runs.
 void PlayFrameBoard(GameState& game, const FrameInput& frame);
 
-// The frame, input phase, after the hover scan: the keys made into presses
-// (see playing_keys.h), the side panel's bars and buttons, then a press on a
-// slide or spin button. Quit to menu asks for the
-// change of screen and ends the frame's input.
+// The frame, input phase, after the hover scan: the keys move the focus
+// (see playing_keys.h), and the frame's one move, a key's or else the held
+// button's, is made. Quit to menu asks for the change of screen and ends
+// the frame's input.
 ScreenChange HandlePlayingInput(GameState& game, const FrameInput& input);
 
-// A press on a slide (8..25) or spin (6, 7) button, as the input phase makes
-// it: the board's rules accept or refuse the move, an accepted one sounds,
-// and the handler waits for the button's release whenever its rules say so.
-void PressMoveButton(GameState& game, int hotSpot, uint32_t now);
+// The one place a move is made, however it came: the side panel's share (the
+// bars, the volumes, its buttons), then, unless a spin runs, a slide or a
+// spin, with the sound of an accepted one and the wait for the release
+// whenever the board's rules say so.
+ScreenChange MakeMove(GameState& game, const PlayingMove& move, uint32_t now);

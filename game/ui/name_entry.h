@@ -4,7 +4,9 @@
 
 #include <string>
 
-inline constexpr size_t NameMaxLength = 31;
+#include "common/score_protocol.h"
+
+inline constexpr size_t NameMaxLength = LongestPlayerName;
 
 enum class EntryKeyKind { None, Character, Enter, Backspace };
 

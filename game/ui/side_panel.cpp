@@ -63,25 +63,28 @@ void DrawModeBlock(const BitmapFont& menuFont, const GameSession& session) {
   }
 }
 
-bool HandleInput(const FrameInput& input, int hoverIndex, const BoardAnimation& anim, GameOptions& options,
+bool HandleInput(const PlayingMove& move, uint32_t now, const BoardAnimation& anim, GameOptions& options,
                  GameSession& session, TutorialState& tutorial, const SoundEffects& effects) {
-  if (input.pressed) ApplyOptionBars(input.x, input.y, options, session);
+  using Kind = PlayingMove::Kind;
+  if (move.kind == Kind::SetBar) SetOptionBar(move.bar, move.amount, options, session);
+  if (move.kind == Kind::StepBar)
+    SetOptionBar(move.bar, OptionBarStepped(move.bar, move.amount, options, session), options, session);
   ApplyVolumes(options);
 
-  if (!input.pressed || hoverIndex <= 0 || anim.spin != SpinKind::None) return false;
-  switch (hoverIndex) {
-    case Tutorial:
+  if (anim.spin != SpinKind::None) return false;
+  switch (move.kind) {
+    case Kind::ShowTutorial:
       PlayCue(effects, Cue::ButtonPressed);
-      StartTutorial(tutorial, input.now);
+      StartTutorial(tutorial, now);
       WaitMouseRelease();
       PlayCue(effects, Cue::TutorialReleased);
       return false;
-    case Restart:
+    case Kind::Restart:
       RequestRestart(session);
       PlayCue(effects, Cue::RestartPressed);
       WaitMouseRelease();
       return false;
-    case QuitToMenu:
+    case Kind::QuitToMenu:
       PlayCue(effects, Cue::ButtonPressed);
       return true;
     default:

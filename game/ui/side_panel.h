@@ -6,7 +6,7 @@
 #include "common/bitmap_font.h"
 #include "game/assets/sounds.h"
 #include "game/board/board_model.h"
-#include "game/ui/frame_input.h"
+#include "game/ui/playing_move.h"
 #include "game/ui/tutorial.h"
 
 namespace SidePanel {
@@ -19,13 +19,12 @@ void DrawOptionsBlock(const BitmapFont& menuFont, const BitmapFont& panelFont, c
 // The mode's block with its clock, points or level.
 void DrawModeBlock(const BitmapFont& menuFont, const GameSession& session);
 
-// The panel's share of the frame's input: a held button sets the bar under
-// it and the volumes go to the kit in every frame; then, unless a spin runs,
-// a press on the tutorial button starts the tutorial and on the restart button
-// asks for a new game, each waiting for the release. True for a press on quit
-// to menu (after its click), which ends the frame's input with the change of
-// screen.
-bool HandleInput(const FrameInput& input, int hoverIndex, const BoardAnimation& anim, GameOptions& options,
+// The panel's share of the frame's move: a bar set or stepped (also while a
+// spin runs), then the volumes to the kit in every frame; then, unless a spin
+// runs, the tutorial button starts the tutorial and the restart button asks
+// for a new game, each waiting for the release. True for quit to menu (after
+// its click), which ends the frame's input with the change of screen.
+bool HandleInput(const PlayingMove& move, uint32_t now, const BoardAnimation& anim, GameOptions& options,
                  GameSession& session, TutorialState& tutorial, const SoundEffects& effects);
 
 }  // namespace SidePanel

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/hover_focus.h"
 #include "game/app/main_loop.h"
-#include "common/hot_spot_hit.h"
 #include "game/app/screen_flow.h"
 #include "game/layout/screen_layout.h"
 #include "game/screens/zoom_out_transition.h"

@@ -1,67 +1,18 @@
 # The end-of-game driver of the score scripts (sourced after lib.sh,
 # e2e_init and game_common.sh). Winning a real game by clicking takes far too
 # long for a test, so a small program built from the game's own libraries and
-# the real kit starts the game as usual, enters a time-attack game at average
-# difficulty and puts a board on it that can clear nothing more (two balls of
-# each colour) with 6:55 left: the game's next evaluation ends the game as
-# won and opens the end-of-game box, which then takes real input.
+# the real kit (end_of_game_driver.cpp, a target of the test build) starts the
+# game as usual, enters a time-attack game at average difficulty and puts a
+# board on it that can clear nothing more (two balls of each colour) with
+# 6:55 left: the game's next evaluation ends the game as won and opens the
+# end-of-game box, which then takes real input.
 
-command -v ninja >/dev/null || e2e_fail "the driver is built from a Ninja build's commands; no ninja"
-
-# Builds $GAME_INSTALL/end_of_game_driver with the game's own compile and
-# link commands, the driver's main in place of the game's.
-build_driver() {
-  cat >"$E2E_TMP/end_of_game_driver.cpp" <<'CPP'
-// Starts the game, enters a time-attack game at average difficulty and
-// replaces its board with one that is already won, with 6:55 on the clock.
-#include "game/app/game.h"
-#include "game/app/main_loop.h"
-#include "game/app/screen_flow.h"
-
-int main() {
-  if (!StartUpGame()) return 0;
-  GameState& game = Game();
-  game.session.mode = GameMode::TimeAttack;
-  game.session.difficulty = Difficulty::Average;
-  game.screen = ScreenState::Playing;
-  EnterScreen(game, KClock::Milliseconds());
-  for (int frame = 0; frame < 40 && RunOneFrame(); ++frame) {
-  }
-  Board won;
-  for (int x = 0; x < BoardSize; ++x)
-    for (int y = 0; y < BoardSize; ++y) won.at(x, y) = CellCode::Empty;
-  for (int x = 0; x < BoardSize; ++x) won.at(x, 8) = static_cast<Cell>(x % 8 + 1);
-  for (int x = 0; x < 7; ++x) won.at(x, 7) = static_cast<Cell>(x + 2);
-  game.board = won;
-  game.anim = BoardAnimation{};
-  game.session.timeLeft = 415;  // 6:55 left
-  bool running = true;
-  while (running && !game.session.gameOver) running = RunOneFrame();
-  for (int frame = 0; running && frame < 30; ++frame) running = RunOneFrame();
-  ShutDownGame();
-  return 0;
-}
-CPP
-  build_game_driver end_of_game_driver "$E2E_TMP/end_of_game_driver.cpp"
-}
-
-# build_game_driver <name> <source>: builds $GAME_INSTALL/<name> from the
-# source, a main of its own, with the game's compile and link commands.
-build_game_driver() {
-  local name=$1 source=$2 commands compile link
-  commands=$(ninja -C "$E2E_BUILD" -t commands game) || e2e_fail "no build commands for game"
-  compile=$(grep -- ' -c .*/game/main.cpp$' <<<"$commands" | head -n 1)
-  link=$(grep -v -- ' -c ' <<<"$commands" | grep -- 'game.dir/main.cpp.o' | tail -n 1)
-  [ -n "$compile" ] && [ -n "$link" ] || e2e_fail "cannot find the game's compile and link commands"
-  # The same compile and link, with the driver in place of the game's main.
-  compile=$(sed -e "s| -c [^ ]*/game/main.cpp$| -c $source|" \
-                -e "s| -o [^ ]*main.cpp.o | -o $E2E_TMP/$name.o |" \
-                -e 's| -MD -MT [^ ]* -MF [^ ]*||' <<<"$compile")
-  link=$(sed -e 's|^: && ||' -e 's| && :$||' \
-             -e "s| [^ ]*game.dir/main.cpp.o | $E2E_TMP/$name.o |" \
-             -e "s| -o [^ ]* | -o $GAME_INSTALL/$name |" <<<"$link")
-  (cd "$E2E_BUILD" && eval "$compile" && eval "$link") >"$E2E_TMP/${name}_build.log" 2>&1 ||
-    e2e_fail "cannot build $name: $(tail -n 20 "$E2E_TMP/${name}_build.log")"
+# install_driver [name=end_of_game_driver]: copies a driver of the test build
+# into $GAME_INSTALL, where it finds the game's data as the game does.
+install_driver() {
+  local name=${1:-end_of_game_driver}
+  [ -x "$E2E_BUILD/tests/$name" ] || e2e_fail "no $name program in $E2E_BUILD/tests"
+  cp "$E2E_BUILD/tests/$name" "$GAME_INSTALL/$name" || e2e_fail "cannot copy $name into $GAME_INSTALL"
 }
 
 # start_driver [name=end_of_game_driver]: starts a driver and waits for its

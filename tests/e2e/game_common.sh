@@ -78,6 +78,22 @@ board_still() {
   [ "$(/usr/bin/compare -metric AE -crop "$crop" "$a" "$b" null: 2>&1)" = 0 ]
 }
 
+# menu_settled <shot name>: the main menu shows in two shots half a second
+# apart with the same buttons: not a frame of a zoom-out over the playing
+# screen that happens to match the menu's points (a help line under the
+# board can), after which a tap would fall into the zoom-out and lapse.
+menu_settled() {
+  local a b
+  shows "$1_a" "${MENU_POINTS[@]}" || return 1
+  a="$E2E_SHOTS/$1_a.png"
+  sleep 0.5
+  shows "$1" "${MENU_POINTS[@]}" || return 1
+  b="$E2E_SHOTS/$1.png"
+  local height=$((BUTTON_QUIT[1] + BUTTON_QUIT[3] - BUTTON_START_GAME[1]))
+  local crop="${BUTTON_START_GAME[2]}x$height+${BUTTON_START_GAME[0]}+${BUTTON_START_GAME[1]}"
+  [ "$(/usr/bin/compare -metric AE -crop "$crop" "$a" "$b" null: 2>&1)" = 0 ]
+}
+
 # Points of each screen's own pictures, away from hover highlights:
 # the opening logo (its lettering, a ball and the white corner),
 # shellcheck disable=SC2207  # the points split into their five words

@@ -101,7 +101,7 @@ tap_changes spin 578 53 "$BOARD"
 tap_changes restart 70 357 "$BOARD"
 e2e_tap "$GAME_WID" 70 387 || e2e_fail "cannot tap"
 e2e_move "$GAME_WID" 20 20
-wait_shows 90 quit_to_menu "${MENU_POINTS[@]}" || e2e_fail "the tap on quit to menu was lost"
+e2e_within 90 menu_settled quit_to_menu || e2e_fail "the tap on quit to menu was lost"
 e2e_log "side panel: quit to menu"
 
 e2e_tap "$GAME_WID" 300 318 || e2e_fail "cannot tap"

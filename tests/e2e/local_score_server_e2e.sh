@@ -54,8 +54,7 @@ game_install
 e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed
 install_server_wrapper
 e2e_fake_browser
-build_driver
-e2e_log "driver built"
+install_driver
 
 # 1. The first request of a won game starts the server.
 start_driver

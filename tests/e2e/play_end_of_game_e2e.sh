@@ -27,8 +27,7 @@ source "$(dirname "$0")/test_service.sh"
 
 game_install
 e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed
-build_driver
-e2e_log "driver built"
+install_driver
 
 # 1. A qualifying result: the name is typed and submitted.
 start_service answering

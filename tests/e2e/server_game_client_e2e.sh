@@ -44,8 +44,7 @@ table_rows() {
 
 game_install
 e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed
-build_driver
-e2e_log "driver built"
+install_driver
 start_server
 
 # 1. An empty table: the result qualifies, the typed name is stored.

@@ -142,33 +142,10 @@ wait_shows 30 signal_while_playing "${PLAYING_POINTS[@]}" || e2e_fail "no playin
 signal_ends "$GAME_PID" SIGTERM "the playing screen"
 
 # --- The end-of-game box and "WELL DONE", through drivers built from the
-# game's own libraries (see end_of_game_driver.sh).
+# game's own libraries (end_of_game_driver.cpp, well_done_driver.cpp).
 e2e_write_prefs "$GAME_INSTALL/prefs" 1 1  # windowed, online scores allowed
-build_driver
-cat >"$E2E_TMP/well_done_driver.cpp" <<'CPP'
-// Starts the game on the playing screen of the puzzle mode after its tenth
-// level: the game's first frame shows "WELL DONE".
-#include "game/app/game.h"
-#include "game/app/main_loop.h"
-#include "game/app/screen_flow.h"
-#include "game/board/game_start.h"
-
-int main() {
-  if (!StartUpGame()) return 0;
-  GameState& game = Game();
-  game.session.mode = GameMode::Puzzle;
-  game.screen = ScreenState::Playing;
-  EnterScreen(game, KClock::Milliseconds());
-  game.session.level = 11;
-  RequestRestart(game.session);
-  while (RunOneFrame()) {
-  }
-  ShutDownGame();
-  return 0;
-}
-CPP
-build_game_driver well_done_driver "$E2E_TMP/well_done_driver.cpp"
-e2e_log "drivers built"
+install_driver end_of_game_driver
+install_driver well_done_driver
 
 nothing_submitted() {
   [ "$(grep -c scoresubmitter "$E2E_TMP/service.log")" = 0 ] || e2e_fail "$1: a name was submitted"

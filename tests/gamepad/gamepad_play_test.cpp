@@ -76,6 +76,7 @@ class GamepadPlay : public testing::Test {
     pad.reset();
     ShutDownGame();
     ResetGameState();
+    kit::ResetStateForTests();
     if (!installation.empty()) fs::remove_all(installation);
   }
 

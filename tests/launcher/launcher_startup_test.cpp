@@ -39,8 +39,8 @@ TEST_F(LauncherTest, StartUpOpensAWindowOfItsOwnAndLoadsItsAssetsInOrder) {
   EXPECT_EQ(log.musicVolume, 100);
   EXPECT_EQ(log.effectsVolume, 100);
   EXPECT_EQ(log.flips, 0);
-  EXPECT_EQ(state.hotSpotCount, 5);
-  for (int index : {0, 5, 49}) EXPECT_EQ(state.hotSpots[index].enabled, -1) << index;
+  EXPECT_EQ(state.buttons.HotSpotCount, 5);
+  for (int index : {0, 5, 49}) EXPECT_EQ(state.buttons.HotSpotTable[index].enabled, -1) << index;
 }
 
 TEST_F(LauncherTest, WithoutADisplayTheLauncherEndsWithZeroAndWritesNothing) {

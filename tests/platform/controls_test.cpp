@@ -22,7 +22,7 @@ class Controls : public testing::Test {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     KitStartUp();
   }
-  static void TearDownTestSuite() { KitShutDown(); }
+  static void TearDownTestSuite() { kit::ResetStateForTests(); }
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";

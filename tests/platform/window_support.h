@@ -10,6 +10,7 @@
 
 #include "picture_files_support.h"
 #include "platform/kit.h"
+#include "platform/kit_state.h"
 
 inline constexpr int kWidth = 640;
 inline constexpr int kHeight = 480;
@@ -41,11 +42,11 @@ void PaintBackBuffer(const Rgba& colour);
 int CountWrongPixels(const std::vector<Rgba>& got, const std::vector<Rgba>& expected, const char* what);
 
 // A fresh 640 x 480 window for each test; the kit starts once for all, as
-// in the programs.
+// in the programs, and the next suite finds it as a fresh process does.
 class Window : public testing::Test {
  protected:
   static void SetUpTestSuite() { KitStartUp(); }
-  static void TearDownTestSuite() { KitShutDown(); }
+  static void TearDownTestSuite() { kit::ResetStateForTests(); }
 
   void SetUp() override;
   void TearDown() override { display.reset(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/build_settings.h"
+#include "common/score_protocol.h"
 #include "game/scores/score_requests.h"
 #include "tests/fake_kit/fake_kit.h"
 
@@ -161,7 +162,7 @@ TEST(ScoreQueryValues, TypedTextCannotChangeWhatTheRequestAsks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_EQ(ScoreClient::EncodeQueryValue(c.typed), c.sent);
+    EXPECT_EQ(EncodeQueryValue(c.typed), c.sent);
   }
 }
 

@@ -24,14 +24,14 @@ class PlayingInput : public PlayingTest {
     FakeKit::SetMouse(300, 200, true);
     FakeKit::QueueInput({300, 200, false});
     const int pumps = FakeKit::GetLog().pumps;
-    PressMoveButton(Game(), hotSpot, FakeKit::Now());
+    MakeMove(Game(), MoveOfButton(hotSpot), FakeKit::Now());
     return FakeKit::GetLog().pumps - pumps;
   }
   // The button held for good: a wait for the release would never end.
   static int PressHeldForGood(int hotSpot) {
     FakeKit::SetMouse(300, 200, true);
     const int pumps = FakeKit::GetLog().pumps;
-    PressMoveButton(Game(), hotSpot, FakeKit::Now());
+    MakeMove(Game(), MoveOfButton(hotSpot), FakeKit::Now());
     return FakeKit::GetLog().pumps - pumps;
   }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/layout/screen_layout.h"
+#include "game/screens/playing_keys.h"
 #include "game/ui/help_texts.h"
 #include "tests/screens/playing_fixture.h"
 
@@ -164,6 +165,50 @@ TEST_F(PlayingKeys, EnterPressesTheFocusedPanelButtonAndStartTheTutorialButton) 
   EXPECT_FALSE(Game().tutorial.running);
   ASSERT_TRUE(KeyFrame({KeyId::PadStart}));
   EXPECT_TRUE(Game().tutorial.running);
+}
+
+// On the plain records: each key makes the move of the button it stands for,
+// the same value a click on that button makes; keys that only move the focus
+// make none.
+TEST(PlayingKeyMoves, EachKeyMakesTheMoveOfTheButtonItStandsFor) {
+  using Kind = PlayingMove::Kind;
+  struct Case {
+    const char* name;
+    FrameKeys keys;
+    Kind kind;
+    int row;
+  };
+  const Case cases[] = {
+      {"Left", {.left = true}, Kind::SlideLeft, 6},
+      {"Right", {.right = true}, Kind::SlideRight, 6},
+      {"Page Up", {.spinCounterClockwise = true}, Kind::SpinCounterClockwise, 0},
+      {"Page Down", {.spinClockwise = true}, Kind::SpinClockwise, 0},
+      {"Start", {.tutorial = true}, Kind::ShowTutorial, 0},
+      {"Enter on the chosen row", {.press = true}, Kind::SlideLeft, 6},  // its left arrow is lit
+      {"Down", {.down = true}, Kind::None, 0},
+      {"Tab", {.next = true}, Kind::None, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenButtons buttons;
+    KeyboardPlay keyboard;
+    keyboard.row = 6;
+    FocusEntry(buttons, Button::FirstLeftArrow + 6, Button::FirstRightArrow + 6);
+    const KeyedMove keyed = TakePlayingKeys(buttons, keyboard, c.keys);
+    EXPECT_EQ(keyed.move.kind, c.kind);
+    EXPECT_EQ(keyed.move.row, c.row);
+  }
+
+  // A focused bar: Left and Right step it, Enter presses nothing.
+  ScreenButtons buttons;
+  KeyboardPlay keyboard;
+  keyboard.bar = OptionBar::Music;
+  FocusEntry(buttons, 0);
+  const PlayingMove left = TakePlayingKeys(buttons, keyboard, {.left = true}).move;
+  EXPECT_EQ(left.kind, Kind::StepBar);
+  EXPECT_EQ(left.bar, OptionBar::Music);
+  EXPECT_EQ(left.amount, -1);
+  EXPECT_EQ(TakePlayingKeys(buttons, keyboard, {.press = true}).move.kind, Kind::None);
 }
 
 }  // namespace

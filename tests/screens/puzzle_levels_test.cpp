@@ -60,7 +60,7 @@ class PuzzleLevels : public PlayingTest {
   static void Click(int hotSpot) {
     FakeKit::SetMouse(300, 200, true);
     FakeKit::QueueInput({300, 200, false});
-    PressMoveButton(Game(), hotSpot, FakeKit::Now());
+    MakeMove(Game(), MoveOfButton(hotSpot), FakeKit::Now());
   }
 };
 

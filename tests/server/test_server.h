@@ -1,5 +1,5 @@
 // The score server in the test's own process, on a free port of 127.0.0.1,
-// with the real HTTP layer, store thread and routes; and a client on raw
+// wired as the program wires it (ScoreServer); and a client on raw
 // sockets that can do what careless clients do (send half a request, stay
 // silent, come from another loopback address).
 #pragma once
@@ -11,12 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "server/net/http_server.h"
-#include "server/rate_limiter.h"
-#include "server/scores_cache.h"
-#include "server/store/score_store.h"
-#include "server/store_worker.h"
+#include "server/score_server.h"
 
+// What a test may change of the program's settings (ScoreServerSettings);
+// the server listens on a free port, and has no submission limit unless
+// one is set.
 struct TestServerSettings {
   ServerLimits limits;
   int submissionsPerMinute = 0;
@@ -32,23 +31,16 @@ class TestServer {
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
 
-  int Port() const { return port_; }
-  ScoreStore& Store() { return *store_; }
+  int Port() const { return server_->Port(); }
+  ScoreStore& Store() { return server_->Store(); }
   // Everything the server has logged so far.
   std::string LogText() const;
   HttpServer::Clock::time_point LastRequestAt() const { return server_->LastRequestAt(); }
 
  private:
-  std::unique_ptr<ScoreStore> store_;
   std::FILE* logFile_ = nullptr;
-  std::unique_ptr<RequestLog> log_;
-  std::unique_ptr<ScoresCache> cache_;
-  std::unique_ptr<SubmissionRateLimiter> limiter_;
-  std::unique_ptr<HttpServer> server_;
-  std::unique_ptr<StoreWorker> worker_;
-  std::unique_ptr<RequestHandler> routes_;
+  std::unique_ptr<ScoreServer> server_;
   std::thread thread_;
-  int port_ = 0;
 };
 
 struct TestReply {

@@ -9,35 +9,29 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "server/score_routes.h"
 
 TestServer::TestServer(const std::string& databaseLocation, const TestServerSettings& settings) {
   std::string error;
-  store_ = OpenScoreStore(databaseLocation, error);
-  if (!store_) throw std::runtime_error("cannot open the test database: " + error);
+  std::unique_ptr<ScoreStore> store = OpenScoreStore(databaseLocation, error);
+  if (!store) throw std::runtime_error("cannot open the test database: " + error);
   logFile_ = std::tmpfile();
-  log_ = std::make_unique<RequestLog>(logFile_, settings.logRequests);
-  cache_ = std::make_unique<ScoresCache>(std::chrono::seconds(1));
-  cache_->Publish(ReadSnapshot(*store_, nullptr), ScoresCache::Clock::now());
-  limiter_ = std::make_unique<SubmissionRateLimiter>(settings.submissionsPerMinute, std::chrono::minutes(1));
-  TrustedProxies proxies;
+  ScoreServerSettings served;
+  served.port = 0;
+  served.submissionsPerMinute = settings.submissionsPerMinute;
   for (const std::string& proxy : settings.trustedProxies)
-    if (!proxies.Add(proxy, error)) throw std::runtime_error(error);
-  server_ = std::make_unique<HttpServer>(settings.limits, proxies, *log_);
-  if (!server_->Listen("127.0.0.1", 0, error)) throw std::runtime_error(error);
-  port_ = server_->Port();
-  HttpServer* server = server_.get();
-  worker_ = std::make_unique<StoreWorker>(*store_, *cache_, *log_, [server](ReplyTicket ticket, HttpReply reply) {
-    server->Answer(ticket, std::move(reply));
-  });
-  routes_ = std::make_unique<ScoreRoutes>(*cache_, *worker_, *limiter_);
-  thread_ = std::thread([this] { server_->Run(*routes_); });
+    if (!served.trustedProxies.Add(proxy, error)) throw std::runtime_error(error);
+  served.limits = settings.limits;
+  served.logTo = logFile_;
+  served.logRequests = settings.logRequests;
+  server_ = std::make_unique<ScoreServer>(std::move(store), served);
+  if (!server_->Listen(error)) throw std::runtime_error(error);
+  thread_ = std::thread([this] { server_->Run(); });
 }
 
 TestServer::~TestServer() {
   server_->RequestStop();
   thread_.join();
-  worker_->Stop();
+  server_.reset();
   std::fclose(logFile_);
 }
 

@@ -30,8 +30,9 @@ class SidePanelTest : public UiTest {
   // One frame's panel input with the button held at (x, y) over a hot spot;
   // true when it asked to leave for the menu.
   bool Press(int x, int y, int hotSpot = 0, bool down = true) {
-    return SidePanel::HandleInput({down, static_cast<int16_t>(x), static_cast<int16_t>(y), FakeKit::Now()}, hotSpot,
-                                  anim, options, session, tutorial, effects);
+    const FrameInput input{down, static_cast<int16_t>(x), static_cast<int16_t>(y), FakeKit::Now()};
+    return SidePanel::HandleInput(MoveOfPointer(input, hotSpot), input.now, anim, options, session, tutorial,
+                                  effects);
   }
   std::vector<FakeKit::DrawCall> DrawPanel() {
     TakeDraws();
@@ -80,7 +81,7 @@ TEST_F(SidePanelTest, BarsTakeThePointerOnlyInsideTheirExclusiveBounds) {
 TEST_F(SidePanelTest, VolumesGoToTheKitEveryFrameMusicFirst) {
   options.sfxVolume = 40;
   options.musicVolume = 7;
-  SidePanel::HandleInput(FrameInput{}, 0, anim, options, session, tutorial, effects);  // no press at all
+  SidePanel::HandleInput(PlayingMove{}, 0, anim, options, session, tutorial, effects);  // no move at all
   EXPECT_EQ(FakeKit::GetLog().musicVolume, 7);
   EXPECT_EQ(FakeKit::GetLog().effectsVolume, 40);
 }
