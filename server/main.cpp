@@ -23,6 +23,7 @@
 #include "server/server_options.h"
 #include "server/store/score_store.h"
 #include "server/store_worker.h"
+#include "server/web_files.h"
 
 namespace {
 
@@ -151,6 +152,12 @@ int main(int argc, char** argv) {
   }
   if (!options.importFrom.empty()) return ImportScores(program, options, *store);
 
+  std::optional<WebFiles> webFiles;
+  if (!options.webRoot.empty() && !(webFiles = WebFiles::Load(options.webRoot, error))) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return 1;
+  }
+
   RequestLog log(stderr, options.logRequests);
   ScoresCache cache(SnapshotAge);
   cache.Publish(ReadSnapshot(*store, nullptr), ScoresCache::Clock::now());
@@ -169,7 +176,7 @@ int main(int argc, char** argv) {
   StoreWorker worker(*store, cache, log, [&server](ReplyTicket ticket, HttpReply reply) {
     server.Answer(ticket, std::move(reply));
   });
-  ScoreRoutes routes(cache, worker, limiter);
+  ScoreRoutes routes(cache, worker, limiter, webFiles ? &*webFiles : nullptr);
 
   std::atomic<bool> serving = true;
   std::thread watcher(

@@ -45,6 +45,8 @@ std::optional<HttpReply> ScoreRoutes::Handle(const HttpRequest& request, const R
   if (std::find(PagePaths.begin(), PagePaths.end(), path) != PagePaths.end()) return AnswerScoresPage(*Snapshot());
   if (path == "/" || path == "/highscores/rotarix") return Redirect(ScoresPath);
   if (path == "/download.php") return AnswerDownloadPage(ParseQuery(request.rawQuery));
+  if (webFiles_)
+    if (std::optional<HttpReply> file = webFiles_->Answer(request)) return file;
   return TextReply(404, "error 404\n");
 }
 
