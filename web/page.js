@@ -83,10 +83,14 @@
     });
   }
 
+  // The player's folder into the browser's storage; the promise settles
+  // once it is there.
+  let storing = Promise.resolve();
   function storePrefs(module) {
-    module.FS.syncfs(false, (error) => {
+    storing = storing.then(() => new Promise((resolve) => module.FS.syncfs(false, (error) => {
       if (error) console.warn('The prefs could not be stored:', error);
-    });
+      resolve();
+    })));
   }
 
   // The choice the running game started with; a change counts from the next game.
@@ -125,14 +129,18 @@
       download(files.data, progress),
     ]);
     loadingText.textContent = 'Starting…';
+    let started = null;
     await runScript(program);
     state.module = await window.createRotarix({
       canvas: element('canvas'),
+      arguments: files.programArguments,
       rotarixPage: {
         frameShown() {
           if (state.firstFrameAt !== null) return;
           state.firstFrameAt = performance.now();
           loadingPanel.hidden = true;
+          // By now the game has started, and read its choices where it keeps them.
+          offerChoices(started);
         },
         ended: gameEnded,
         leaving(path) {
@@ -147,7 +155,7 @@
       getPreloadedPackage: () => data.buffer,
       preRun: [keepPrefsInStorage],
       onRuntimeInitialized() {
-        offerChoices(this);
+        started = this;
       },
     });
   }
@@ -164,7 +172,7 @@
 
   retryButton.onclick = start;
   // A new start of the program, as the launcher would start the game again.
-  element('play-again').onclick = () => window.location.reload();
+  element('play-again').onclick = () => storing.then(() => window.location.reload());
   element('full-screen').onclick = (event) => {
     const area = element('game-area');
     if (document.fullscreenElement) {

@@ -5,11 +5,24 @@
 # browsers keep for good; index.html, which names them, is always asked
 # again. Each file also gets a gzip-compressed copy (.gz) for browsers that
 # accept one.
+#
+# For the tests' driver program: PAGE_NAME names the page instead of
+# index.html, KEEP adds to what OUTPUT holds already, and the page passes its
+# ?scenario= parameter on to the program.
 cmake_minimum_required(VERSION 3.25)
 
 find_program(GZIP gzip REQUIRED)
-file(REMOVE_RECURSE ${OUTPUT})
+if(NOT PAGE_NAME)
+  set(PAGE_NAME index.html)
+endif()
+if(NOT KEEP)
+  file(REMOVE_RECURSE ${OUTPUT})
+endif()
 file(MAKE_DIRECTORY ${OUTPUT})
+set(PROGRAM_ARGUMENTS "[]")
+if(KEEP)
+  set(PROGRAM_ARGUMENTS "new URLSearchParams(location.search).getAll('scenario')")
+endif()
 
 # Copies file to OUTPUT under its content name; sets <variable> to the name
 # and <variable>_BYTES to its size.
@@ -32,9 +45,10 @@ stage_named(${program_folder}/${program_stem}.wasm GAME_WASM)
 stage_named(${program_folder}/${program_stem}.data GAME_DATA)
 stage_named(${PAGE_SOURCES}/page.js PAGE_JS)
 stage_named(${PAGE_SOURCES}/page.css PAGE_CSS)
-configure_file(${PAGE_SOURCES}/index.html.in ${OUTPUT}/index.html @ONLY)
+configure_file(${PAGE_SOURCES}/index.html.in ${OUTPUT}/${PAGE_NAME} @ONLY)
 
 file(GLOB staged ${OUTPUT}/*)
+list(FILTER staged EXCLUDE REGEX "[.]gz$")
 foreach(file ${staged})
   execute_process(COMMAND ${GZIP} -9 -n -k -f ${file} COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

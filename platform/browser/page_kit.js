@@ -134,6 +134,15 @@ mergeInto(LibraryManager.library, {
     window.location.assign(path);
   },
 
+  // fsync: the program's files live in memory, and the page itself stores
+  // the player's folder in the browser's storage (IndexedDB) after each
+  // change of the choices. Emscripten's own fsync would wait for that store
+  // and so suspend the program, which cannot be done inside a call that the
+  // page makes while the game waits for a frame.
+  fd_sync: function(fd) {
+    return 0;
+  },
+
   // The program has ended (the kit shut down).
   rotarix_game_ended: function() {
     var page = Module['rotarixPage'] || {};
