@@ -156,14 +156,15 @@ std::optional<WebFiles> WebFiles::Load(const std::string& folder, std::string& e
       problem.clear();
       continue;
     }
-    auto bytes = std::make_shared<std::string>();
-    if (!ReadWhole(target, *bytes)) {
-      error = "cannot read " + walk->path().string();
-      return std::nullopt;
-    }
-    total += bytes->size();
+    // Counted before anything is read, so a wrong folder costs no memory.
+    total += fs::file_size(target, problem);
     if (total > LargestTotal) {
       error = "the web folder " + folder + " holds more than " + std::to_string(LargestTotal >> 20) + " MiB";
+      return std::nullopt;
+    }
+    auto bytes = std::make_shared<std::string>();
+    if (problem || !ReadWhole(target, *bytes)) {
+      error = "cannot read " + walk->path().string();
       return std::nullopt;
     }
     const std::string name = relative.generic_string();
