@@ -81,8 +81,12 @@ printf '#!/bin/sh\nexec node "$@"\n' >"$emulator"
 chmod +x "$emulator"
 jobs=$(($(nproc) < 4 ? $(nproc) : 4))
 
+# apt checks what it downloads against the signed index; dpkg-source then
+# only unpacks (its own signature check has no keyring of the maintainers).
 fetch() {
-  (cd "$work" && apt-get source -qq --download-only "$1=$2" >/dev/null && dpkg-source -x -q ./*"${1}_${2#*:}"*.dsc "src-$1" >/dev/null)
+  (cd "$work" && apt-get source -qq --download-only "$1=$2" &&
+    dpkg-source -x -q ./*"${1}_${2#*:}"*.dsc "src-$1") >"$work/$1-source.log" 2>&1 ||
+    { cat "$work/$1-source.log" >&2; exit 1; }
   echo "$work/src-$1"
 }
 

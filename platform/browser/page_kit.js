@@ -12,15 +12,16 @@ mergeInto(LibraryManager.library, {
   // frame) for the benchmarks, in Module.rotarixFrameWork (the last 1000).
   rotarix_wait_frame__deps: ['$Asyncify'],
   rotarix_wait_frame: function(shortestMs) {
-    var now = performance.now();
-    var page = Module['rotarixPage'] || {};
-    var work = Module['rotarixFrameWork'] || (Module['rotarixFrameWork'] = []);
-    if (Module.rotarixResumedAt !== undefined) {
-      work.push(now - Module.rotarixResumedAt);
-      if (work.length > 1000) work.shift();
-    }
-    if (page.frameShown) page.frameShown();
+    // Only what handleSleep calls back runs once: Asyncify enters this
+    // function a second time when it resumes the program.
     return Asyncify.handleSleep(function(wakeUp) {
+      var page = Module['rotarixPage'] || {};
+      var work = Module['rotarixFrameWork'] || (Module['rotarixFrameWork'] = []);
+      if (Module.rotarixResumedAt !== undefined) {
+        work.push(performance.now() - Module.rotarixResumedAt);
+        if (work.length > 1000) work.shift();
+      }
+      if (page.frameShown) page.frameShown();
       // A little slack: a screen's refresh comes a moment early or late.
       var earliest = (Module.rotarixFrameAt || 0) + shortestMs - 2;
       function onFrame(at) {

@@ -205,6 +205,35 @@ async function main() {
   });
   ok('the main menu equals the desktop game\'s, pixel for pixel');
 
+  // A page in the background pauses as a window in the background does: no
+  // frames while it is hidden, and frames again once it is back.
+  const framesIn = async (ms) => {
+    const count = () => page.evaluate(() => window.rotarixPage.module.rotarixFrameAt);
+    const before = await count();
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    return (await count()) !== before;
+  };
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await waitFor('a hidden page shows no frames', 10, async () => !(await framesIn(500)) || 'frames went on');
+  await setHidden(false);
+  await waitFor('a page shown again shows frames', 10, async () => framesIn(200));
+  ok('a hidden page paused and went on when shown again');
+
+  // Sound starts with the first click, as browsers allow it only then.
+  // (Headless chromium lets it start at once, so its sound is held here as
+  // a browser holds it until the first click or key.)
+  const soundState = () => page.evaluate(() => window.rotarixPage.module.SDL2.audioContext.state);
+  await page.evaluate(() => window.rotarixPage.module.SDL2.audioContext.suspend());
+  await waitFor('the sound is held', 10, async () => (await soundState()) === 'suspended');
+  await click(page, RestingPoint);
+  await waitFor('sound runs after the first click', 10, async () => (await soundState()) === 'running');
+  ok('sound started with the first click');
+
   // Menu -> mode select -> time attack, by clicks, in the test program that
   // gives the time-attack game a board on which no line can form.
   await page.goto(origin + '/play/driver.html?scenario=board');
@@ -288,6 +317,40 @@ async function main() {
   await click(page, centre('BUTTON_QUIT_AND_VIEW_SCORES'));
   await page.waitForURL(origin + '/highscores/rotarix/', { timeout: 30000 });
   ok('the scores page opened in the same tab');
+
+  // A larger window on a high-density screen with touch: the picture scaled
+  // to fit with bars, at the screen's pixels, and a tap is a click.
+  const touchContext = await browser.newContext({ viewport: { width: 900, height: 632 }, deviceScaleFactor: 2,
+    hasTouch: true });
+  const touchPage = await newPage(touchContext);
+  await touchPage.goto(origin + '/play/');
+  await firstPicture(touchPage);
+  const canvasSize = await touchPage.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight];
+  });
+  if (canvasSize.join() !== '1800,1200,900,600') fail('the canvas is ' + canvasSize.join(' x '));
+  // 900 x 600 holds 800 x 600 of picture, with bars of 50 at the sides.
+  const scale = 600 / Height, barWidth = 50;
+  const onScreen = ([x, y]) => [barWidth + x * scale, y * scale];
+  const scaledShows = async (name, points) => {
+    const file = join(shots, name + '.png');
+    await touchPage.screenshot({ path: file, clip: { x: 0, y: 0, width: 900, height: 600 }, scale: 'css' });
+    const picture = decodePng(readFileSync(file));
+    if (!near(pixel(picture, 10, 300), [0, 0, 0], 8)) return 'no black bar at the left';
+    for (const [x, y, source, px, py] of points) {
+      const [sx, sy] = onScreen([x, y]).map(Math.round);
+      const got = pixel(picture, sx, sy), expected = pixel(gamePicture(source), px, py);
+      if (!near(got, expected, 48)) return `(${sx}, ${sy}) shows ${got}, ${source} has ${expected}`;
+    }
+    return true;
+  };
+  await waitFor('the scaled main menu', 60, () => scaledShows('scaled_menu', MenuPoints));
+  await touchPage.touchscreen.tap(...onScreen(centre('BUTTON_START_GAME')));
+  await waitFor('a tap on START NEW GAME leads to the mode select', 60, () =>
+    scaledShows('scaled_mode_select', ModeSelectPoints));
+  await touchContext.close();
+  ok('scaled with bars at twice the pixels, and a tap is a click');
 
   // A won game: the name typed in its box reaches the server, whose page lists it.
   await page.goto(origin + '/play/driver.html?scenario=won');
