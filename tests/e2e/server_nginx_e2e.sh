@@ -47,6 +47,9 @@ gzip -9 -n -k "$NG/www/play/game.0123456789abcdef.wasm"
 echo secret >"$NG/www/play/.secret"
 echo outside >"$NG/outside.txt"
 ln -s "$NG/outside.txt" "$NG/www/play/outside.txt"
+# nginx's workers read the files as another user.
+chmod a+rx "$E2E_TMP" "$NG" "$NG/www" "$NG/www/play"
+chmod a+r "$NG"/www/play/* "$NG/outside.txt"
 grep -q "listen 127.0.0.1:$HTTPS_PORT ssl" "$NG/site.conf" && grep -q "server 127.0.0.1:$SERVER_PORT;" "$NG/site.conf" ||
   e2e_fail "the example site did not take the test's ports"
 cat >"$NG/nginx.conf" <<CONF
