@@ -117,11 +117,18 @@
     element('play-again').focus();
   }
 
+  // Each start of the load; the pieces of an earlier, failed one still
+  // arriving must not cover its notice.
+  let attempts = 0;
+
   async function load() {
+    const attempt = ++attempts;
     retryButton.hidden = true;
     const total = files.program.bytes + files.wasm.bytes + files.data.bytes;
     let received = 0;
-    const progress = (bytes) => showProgress(received += bytes, total);
+    const progress = (bytes) => {
+      if (attempt === attempts) showProgress(received += bytes, total);
+    };
     showProgress(0, total);
     const [program, wasmModule, data] = await Promise.all([
       download(files.program, progress),
@@ -163,6 +170,7 @@
   function start() {
     load().catch((error) => {
       console.error(error);
+      ++attempts;
       loadedBar.style.width = '0';
       loadingText.textContent = 'The game could not be loaded (' + error.message + ').';
       retryButton.hidden = false;

@@ -175,7 +175,29 @@ async function main() {
   const context = await browser.newContext({ viewport: { width: Width, height: Height + 32 }, deviceScaleFactor: 1 });
   let page = await newPage(context);
 
+  // A load that fails says so and offers to try again, which then works.
+  let refuseData = true;
+  await page.route('**/*.data', (route) => (refuseData ? route.abort('connectionrefused') : route.continue()));
+  await page.goto(origin + '/play/');
+  await waitFor('a failed load says so', 30, async () =>
+    /could not be loaded/.test(await page.textContent('#loading-text')) && (await page.isVisible('#retry')));
+  await page.screenshot({ path: join(shots, 'failed_load.png') });
+  refuseData = false;
+  await page.click('#retry');
+  await firstPicture(page);
+  await page.unroute('**/*.data');
+  ok('a failed load said so, and "Try again" loaded the game');
+
+  // Full screen through the browser: the game's area fills the screen.
+  await page.click('#full-screen');
+  await waitFor('the game goes full screen', 10, async () =>
+    page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id === 'game-area'));
+  await page.evaluate(() => document.exitFullscreen());
+  await waitFor('the game leaves full screen', 10, async () => page.evaluate(() => !document.fullscreenElement));
+  ok('the full-screen button');
+
   // The loading bar, with the installation data held back for a moment.
+  page = await newPage(context);
   let releaseData;
   const dataHeld = new Promise((resolve) => (releaseData = resolve));
   await page.route('**/*.data', async (route) => {
