@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The browser edition in Debian's chromium (tests/web/browser_play.mjs),
-# served by the real score server with --web-root: the loading bar, the
-# first picture, the main menu pixel for pixel against the desktop game's
-# (taken here first, under X), the menus, a slide and a spin on a prepared
-# board, keyboard play, "prefs" across a reload, the scores page, a won
-# game's name reaching the server, and a refused request. Then the server's
-# refusals of paths outside its web root. Needs a test build of the browser
+# served by the real score server with --web-root: a failed load, the
+# loading bar, the first picture, the main menu pixel for pixel against the
+# desktop game's (taken here first, under X), a hidden page, sound, the
+# menus, a slide and a spin on a prepared board, keyboard play, the ends of
+# the game, "prefs" across a reload, the scores page, scaling, touch, a won
+# game's name reaching the server, and a refused request. Before that, the
+# server's refusals of paths outside its web root. Needs a test build of the browser
 # edition ($ROTARIX_WEB_BUILD, scripts/test.sh makes build-web-tests/),
 # chromium and tests/web/node_modules (npm ci); skipped (77) without them.
 set -u

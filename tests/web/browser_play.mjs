@@ -333,6 +333,15 @@ async function main() {
   if (!(await page.isChecked('#online'))) fail('the online-scores choice was not kept across a reload');
   ok('"Online scores" kept across a reload');
 
+  // QUIT THE GAME ends it as Escape does.
+  await page.mouse.move(...RestingPoint);
+  await waitShows(page, 'the main menu again', 'main_menu_again', MenuPoints);
+  await click(page, centre('BUTTON_QUIT'));
+  await waitFor('QUIT THE GAME leads to Play again', 30, async () => page.isVisible('#play-again'));
+  await page.click('#play-again');
+  await firstPicture(page);
+  ok('QUIT THE GAME ended the game and the page offers "Play again"');
+
   // QUIT THE GAME AND VIEW THE ONLINE HIGHSCORES: the scores page, in this tab.
   await page.mouse.move(...RestingPoint);
   await waitShows(page, 'the main menu again', 'main_menu_again', MenuPoints);
@@ -371,8 +380,39 @@ async function main() {
   await touchPage.touchscreen.tap(...onScreen(centre('BUTTON_START_GAME')));
   await waitFor('a tap on START NEW GAME leads to the mode select', 60, () =>
     scaledShows('scaled_mode_select', ModeSelectPoints));
-  await touchContext.close();
+  await touchPage.touchscreen.tap(...onScreen(centre('BUTTON_TIME_ATTACK')));
+  await waitFor('a tap on TIME ATTACK leads to the playing screen', 60, () =>
+    scaledShows('scaled_playing', PlayingPoints));
   ok('scaled with bars at twice the pixels, and a tap is a click');
+
+  // A finger dragged along the speed bar moves it, as the mouse does.
+  const touch = await touchContext.newCDPSession(touchPage);
+  const speedBar = async (name) => {
+    const file = join(shots, name + '.png');
+    const [x, y, width, height] = layout.AREA_SPEED_BAR;
+    const [left, top] = onScreen([x, y]);
+    await touchPage.screenshot({ path: file, clip: { x: left, y: top, width: width * scale, height: height * scale },
+      scale: 'css' });
+    return decodePng(readFileSync(file));
+  };
+  const [speedLeft, speedTop, speedWidth, speedHeight] = layout.AREA_SPEED_BAR;
+  const along = (share) => onScreen([speedLeft + share * speedWidth, speedTop + speedHeight / 2]);
+  const finger = (type, share) => touch.send('Input.dispatchTouchEvent', { type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x: along(share)[0], y: along(share)[1] }] });
+  await finger('touchStart', 0.97);
+  let fastest = null;
+  await waitFor('the finger on the bar\'s end moves it', 20, async () => {
+    const now = await speedBar('speed_fastest');
+    const moved = fastest !== null && differingPixels(now, fastest) === 0;
+    fastest = now;
+    return moved;
+  });
+  for (const share of [0.8, 0.6, 0.4, 0.2, 0.03]) await finger('touchMove', share);
+  await waitFor('dragged to the bar\'s start, the bar follows', 20, async () =>
+    differingPixels(await speedBar('speed_slowest'), fastest) > 0);
+  await finger('touchEnd', 0.03);
+  await touchContext.close();
+  ok('a finger dragged along the speed bar moved it');
 
   // A won game: the name typed in its box reaches the server, whose page lists it.
   await page.goto(origin + '/play/driver.html?scenario=won');
