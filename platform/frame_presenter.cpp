@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/back_end.h"
 #include "platform/kit_internal.h"
 #include "platform/letterbox.h"
 #include "platform/screen_texture.h"
