@@ -159,6 +159,18 @@ async function newPage(context) {
   return page;
 }
 
+// Holds the page's requests for the pattern until the returned call lets
+// them go on (to a server that may have stopped meanwhile).
+async function holdRequests(page, pattern) {
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  await page.route(pattern, async (route) => {
+    await held;
+    await route.continue().catch(() => {});
+  });
+  return release;
+}
+
 async function firstPicture(page) {
   await page.waitForFunction(() => window.rotarixPage && window.rotarixPage.firstFrameAt !== null, null,
     { timeout: 60000 });
@@ -198,12 +210,7 @@ async function main() {
 
   // The loading bar, with the installation data held back for a moment.
   page = await newPage(context);
-  let releaseData;
-  const dataHeld = new Promise((resolve) => (releaseData = resolve));
-  await page.route('**/*.data', async (route) => {
-    await dataHeld;
-    await route.continue();
-  });
+  const releaseData = await holdRequests(page, '**/*.data');
   await page.goto(origin + '/play/');
   await waitFor('the loading bar shows what is still to come', 30, async () =>
     /MB to come/.test(await page.textContent('#loading-text')) &&
@@ -436,12 +443,7 @@ async function main() {
 
   // The server stopped while the game asks about a result: the usual notice.
   page = await newPage(context);
-  let releaseQuestion;
-  const questionHeld = new Promise((resolve) => (releaseQuestion = resolve));
-  await page.route('**/ishighscore.php*', async (route) => {
-    await questionHeld;
-    await route.continue().catch(() => {});
-  });
+  const releaseQuestion = await holdRequests(page, '**/ishighscore.php*');
   await page.goto(origin + '/play/driver.html?scenario=won');
   await firstPicture(page);
   await page.waitForRequest('**/ishighscore.php*', { timeout: 60000 }).catch(() => {});
