@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/back_end.h"
 #include "platform/kit_internal.h"
 #include "platform/window_identity.h"
 #include "platform/letterbox.h"
@@ -11,37 +12,10 @@
 
 namespace {
 
-// Two flips are at least this far apart, whatever the screen's refresh.
-constexpr Uint32 kShortestFrameMs = 14;
 // How long a window in the background sleeps between looks at its events.
 constexpr int kBackgroundWaitMs = 100;
 
 kit::DisplayState& Displays() { return kit::State().display; }
-
-template <typename Function>
-bool LookUp(Function& function, const std::string& name) {
-  function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name.c_str()));
-  return function != nullptr;
-}
-
-// GLX hands out an entry point for any name, supported or not, so the
-// driver's version and extensions decide which names are real.
-bool LookUpFrameBufferCalls() {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const bool core = (version && version[0] >= '3' && version[0] <= '9' && version[1] == '.') ||
-                    SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
-  if (!core && !SDL_GL_ExtensionSupported("GL_EXT_framebuffer_object")) return false;
-  const std::string suffix = core ? "" : "EXT";
-  kit::FrameBufferCalls& calls = Displays().frameBuffers;
-  calls.blitFramebuffer = nullptr;
-  if (core || SDL_GL_ExtensionSupported("GL_EXT_framebuffer_blit"))
-    LookUp(calls.blitFramebuffer, "glBlitFramebuffer" + suffix);
-  return LookUp(calls.genFramebuffers, "glGenFramebuffers" + suffix) &&
-         LookUp(calls.deleteFramebuffers, "glDeleteFramebuffers" + suffix) &&
-         LookUp(calls.bindFramebuffer, "glBindFramebuffer" + suffix) &&
-         LookUp(calls.framebufferTexture2D, "glFramebufferTexture2D" + suffix) &&
-         LookUp(calls.checkFramebufferStatus, "glCheckFramebufferStatus" + suffix);
-}
 
 bool IsInBackground(const KDisplay::Impl& impl) {
   const Uint32 flags = SDL_GetWindowFlags(impl.window);
@@ -116,16 +90,6 @@ void ShowOpenGlFailure(const char* what) {
   KFiles::MessageBox("OpenGL", what);
 }
 
-// Sleeps what is left of the shortest frame since the previous flip.
-void PaceFrame(KDisplay::Impl& impl) {
-  if (impl.flippedOnce) {
-    const Uint32 elapsed = SDL_GetTicks() - impl.lastFlipTicks;
-    if (elapsed < kShortestFrameMs) SDL_Delay(kShortestFrameMs - elapsed);
-  }
-  impl.lastFlipTicks = SDL_GetTicks();
-  impl.flippedOnce = true;
-}
-
 void WaitWhileInBackground(KDisplay::Impl& impl) {
   while (!impl.closed && !KitStopRequested() && IsInBackground(impl)) {
     SDL_Event event;
@@ -134,23 +98,6 @@ void WaitWhileInBackground(KDisplay::Impl& impl) {
       HandleEvent(event);
     }
   }
-}
-
-// Full screen without changing the display mode. The window is also made
-// desktop sized and borderless from the start: without a window manager
-// nobody would carry out the full-screen request, and the picture would be
-// scaled for a screen-sized window that never grew.
-SDL_Window* CreateDesktopWindow(const char* title) {
-  SDL_DisplayMode desktop{};
-  int desktopWidth = 640;
-  int desktopHeight = 480;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-    desktopWidth = desktop.w;
-    desktopHeight = desktop.h;
-  }
-  return SDL_CreateWindow(title, 0, 0, desktopWidth, desktopHeight,
-                          SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS |
-                              SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void DestroyWindow(KDisplay::Impl& impl) {
@@ -192,13 +139,7 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   impl_->closed = false;
   impl_->inBackground = false;
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  impl_->window = windowed ? SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI)
-                           : CreateDesktopWindow(title ? title : "");
+  impl_->window = kit::MakeGameWindow(width, height, windowed, title ? title : "");
   if (!impl_->window) {
     std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());
     return false;
@@ -215,7 +156,7 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   // Vertical sync where the driver offers it; the frame pacing in Flip
   // keeps its own minimum either way.
   SDL_GL_SetSwapInterval(1);
-  if (!LookUpFrameBufferCalls() || !impl_->presenter.Start(impl_->window, width, height)) {
+  if (!kit::LookUpFrameBufferCalls(frameBufferCalls) || !impl_->presenter.Start(impl_->window, width, height)) {
     ShowOpenGlFailure("Could not initialize openGL render targets");
     DestroyWindow(*impl_);
     return false;
@@ -245,7 +186,7 @@ void KDisplay::Flip(bool waitWhileInactive) {
   if (!impl_->window) return;
   const kit::DrawList& before = impl_->frames.Show(impl_->width, impl_->height);
   impl_->presenter.Show(before, impl_->frames.Shown());
-  PaceFrame(*impl_);
+  kit::PaceFrame(*impl_);
   // The presses that came while this frame was made are dated by it.
   kit::ProcessPendingEvents();
   kit::NoteFrameShown();

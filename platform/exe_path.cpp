@@ -5,6 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/back_end.h"
+#include "platform/kit_internal.h"
+
+std::string KFiles::ExePath(const char* name) {
+  kit::KitState& state = kit::State();
+  if (state.executableDirectory.empty()) state.executableDirectory = kit::InstallationFolder();
+  return PathInDirectory(state.executableDirectory, name);
+}
+
 std::string PathInDirectory(const std::string& directory, const char* name) {
   std::string relative = name ? name : "";
   if (!relative.empty() && (relative[0] == '/' || relative[0] == ':' || relative[0] == '\\'))

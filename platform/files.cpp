@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/exe_path.h"
 #include "platform/kit_internal.h"
 
 extern char** environ;
@@ -57,12 +56,6 @@ bool Start(const std::string& program, const std::string& argument, bool searchP
 }
 
 }  // namespace
-
-std::string KFiles::ExePath(const char* name) {
-  kit::KitState& state = kit::State();
-  if (state.executableDirectory.empty()) state.executableDirectory = ExecutableDirectory();
-  return PathInDirectory(state.executableDirectory, name);
-}
 
 bool KFiles::Open(const char* target, bool /*maximised*/) {
   const std::string text = target ? target : "";

@@ -1,9 +1,6 @@
 #include "platform/frame_presenter.h"
 
-#include <SDL_syswm.h>
-
 #include <algorithm>
-#include <cstring>
 
 #include "platform/kit_internal.h"
 #include "platform/letterbox.h"
@@ -12,15 +9,6 @@
 namespace kit {
 
 namespace {
-
-using QueryExtensions = const char* (*)(Display*, int);
-
-bool HasWord(const char* words, const char* word) {
-  const std::size_t length = std::strlen(word);
-  for (const char* at = words; at && (at = std::strstr(at, word)); at += length)
-    if ((at == words || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
-  return false;
-}
 
 // The logical frame as a textured quad filling the viewport: scales it,
 // filtered unless it is shown at its own size.
@@ -60,18 +48,7 @@ bool FramePresenter::Start(SDL_Window* window, int width, int height) {
   bottomRun_.Start(width, height);
   FrameBuffers().bindFramebuffer(kFrameBufferTarget, 0);
 
-  copySubBuffer_ = nullptr;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    const auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
-    Display* display = info.info.x11.display;
-    if (query && HasWord(query(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer")) {
-      copySubBuffer_ = reinterpret_cast<decltype(copySubBuffer_)>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-      xDisplay_ = display;
-      xWindow_ = info.info.x11.window;
-    }
-  }
+  subBufferCopy_ = FindSubBufferCopy(window);
   ChooseWay();
   return frameBuffer_ != 0;
 }
@@ -82,7 +59,7 @@ void FramePresenter::Stop() {
   if (frameTexture_) glDeleteTextures(1, &frameTexture_);
   frameBuffer_ = frameTexture_ = 0;
   window_ = nullptr;
-  copySubBuffer_ = nullptr;
+  subBufferCopy_ = SubBufferCopy{};
 }
 
 // Straight into the window where it has the logical size and full colour
@@ -99,7 +76,7 @@ void FramePresenter::ChooseWay() {
   glGetIntegerv(GL_BLUE_BITS, &blue);
   const bool fullColour = red >= 8 && green >= 8 && blue >= 8;
   if (drawableWidth == width_ && drawableHeight == height_ && fullColour) {
-    way_ = copySubBuffer_ ? Way::KeptBackBuffer : Way::SwappedBackBuffer;
+    way_ = subBufferCopy_ ? Way::KeptBackBuffer : Way::SwappedBackBuffer;
   } else {
     way_ = Way::ScaledCopy;
   }
@@ -164,7 +141,7 @@ void FramePresenter::KeepBottomRun(const DrawList& before, const DrawList& frame
 void FramePresenter::ShowAreas(const std::vector<PixelBox>& areas) {
   // GLX counts rows from the bottom of the window.
   for (const PixelBox& area : areas)
-    copySubBuffer_(xDisplay_, xWindow_, area.x1, height_ - area.y2, area.x2 - area.x1, area.y2 - area.y1);
+    subBufferCopy_.Show(area.x1, height_ - area.y2, area.x2 - area.x1, area.y2 - area.y1);
 }
 
 // The logical frame onto the window, scaled to fit with black bars. At its

@@ -24,6 +24,7 @@
 #include "platform/batch_renderer.h"
 #include "platform/bottom_run_cache.h"
 #include "platform/draw_list.h"
+#include "platform/sub_buffer_copy.h"
 
 namespace kit {
 
@@ -65,11 +66,8 @@ class FramePresenter {
   // The logical frame of the scaled copy.
   GLuint frameBuffer_ = 0;
   GLuint frameTexture_ = 0;
-  // Showing part of the back buffer: glXCopySubBufferMESA on the window's
-  // X display and window, or null.
-  void (*copySubBuffer_)(void*, unsigned long, int, int, int, int) = nullptr;
-  void* xDisplay_ = nullptr;
-  unsigned long xWindow_ = 0;
+  // Showing part of the back buffer, where the window's driver can.
+  SubBufferCopy subBufferCopy_;
   // Whether the drawing target holds the frame last shown, so that only
   // changed areas need drawing.
   bool targetHoldsShown_ = false;

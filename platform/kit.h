@@ -3,7 +3,8 @@
 //
 // Two back ends implement this header and are chosen at link time:
 //   platform/        the real one, on SDL2, OpenGL 2.1 (fixed function), stb_image,
-//                    libvorbisfile and libcurl;
+//                    libvorbisfile and libcurl; in the browser edition the same
+//                    kit on WebGL with platform/browser/ (see back_end.h);
 //   tests/fake_kit/  a recording fake for tests: no window, no audio, a manual
 //                    clock, scripted input and HTTP answers from a table.
 // Game code uses only this vocabulary.
@@ -70,8 +71,9 @@ class KDisplay {
   // Shows the frame: the draws since the last flip are rendered now, only
   // where they differ from the frame on the screen (a frame equal to it is
   // not rendered or shown again). Frames are at least 14 ms apart (by
-  // sleeping). With waitWhileInactive, blocks without using CPU while the
-  // window is not in front.
+  // sleeping; in a page by waiting for its animation frames). With
+  // waitWhileInactive, blocks without using CPU while the window is not in
+  // front (a page: while it is hidden or its browser window is not in front).
   void Flip(bool waitWhileInactive);
   bool IsClosed() const;
   // Marks the display closed (IsClosed becomes true).

@@ -1,12 +1,9 @@
 #include <cstdio>
 
 #include "platform/audio_mixer.h"
-#include "platform/curl_library.h"
-#include "platform/exe_path.h"
+#include "platform/back_end.h"
 #include "platform/game_controllers.h"
 #include "platform/kit_internal.h"
-#include "platform/stop_signals.h"
-#include "platform/window_identity.h"
 
 namespace kit {
 
@@ -44,17 +41,11 @@ void KitStartUp() {
   kit::KitState& state = kit::State();
   if (state.started) return;
   state.started = true;
-  state.executableDirectory = ExecutableDirectory();
-
-  // SDL would turn SIGTERM and SIGINT into a quit event, which the programs
-  // cannot tell from a closed window (the launcher's driver page takes that
-  // for a click): the kit catches them itself.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  kit::CatchStopSignals();
+  state.executableDirectory = kit::InstallationFolder();
+  kit::StartBackEnd();
 
   // Each part may be missing on its own: without a display the window cannot
   // be made (Create says so), without a sound device the game runs silent.
-  kit::NameWindowClass();
   if (SDL_Init(SDL_INIT_EVENTS) != 0)
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
   state.videoUp = state.videoUp || StartVideo();
@@ -70,7 +61,7 @@ void KitStartUp() {
   } else {
     std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
   }
-  // libcurl is loaded and started by the first web request (kit::Curl).
+  // On the desktop libcurl is loaded and started by the first web request (kit::Curl).
 }
 
 void KitShutDown() {
@@ -81,7 +72,7 @@ void KitShutDown() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   kit::CloseControllers();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  kit::StopCurl();
+  kit::StopBackEnd();
   // The windows are gone by now (each KDisplay closes its own). The display
   // connection itself is left for the end of the process: closing it unloads
   // the OpenGL driver, and the driver's caches would then be reported as lost

@@ -24,7 +24,12 @@ packages=(
   dpkg-dev file lintian desktop-file-utils appstream
   # opening the scores page in the browser
   xdg-utils
+  # the browser edition: emscripten, Debian's source packages of its
+  # libraries (dpkg-dev above unpacks them), and its tests in chromium
+  emscripten chromium nodejs
 )
+# npm comes with some builds of nodejs, which then conflict with Debian's.
+command -v npm >/dev/null || packages+=(npm)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -19,6 +19,7 @@
 #include "server/score_server.h"
 #include "server/server_options.h"
 #include "server/store/score_store.h"
+#include "server/web_files.h"
 
 namespace {
 
@@ -150,13 +151,23 @@ int main(int argc, char** argv) {
 
   const std::optional<int> fittedConnections = FittedConnectionLimit(options.maxConnections);
 
+  // Read once, before anything is served: a folder that cannot be served
+  // whole ends the server at once.
+  std::optional<WebFiles> webFiles;
+  if (!options.webRoot.empty() && !(webFiles = WebFiles::Load(options.webRoot, error))) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return 1;
+  }
+
   // Block the stop signals before any thread starts, so every thread
   // inherits the mask and only the waiting thread receives them.
   const sigset_t stopSignals = StopSignals();
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   const int maxConnections = fittedConnections.value_or(options.maxConnections);
-  ScoreServer server(std::move(store), SettingsFrom(options, maxConnections));
+  ScoreServerSettings settings = SettingsFrom(options, maxConnections);
+  settings.webFiles = webFiles ? &*webFiles : nullptr;
+  ScoreServer server(std::move(store), settings);
   if (fittedConnections)
     server.Log().Note("only " + std::to_string(*fittedConnections) + " connections fit the descriptor limit");
   if (!server.Listen(error)) {

@@ -50,6 +50,8 @@ std::optional<HttpReply> ScoreRoutes::Handle(const HttpRequest& request, const R
   }
   if (path == "/" || path == ServiceFolder) return Redirect(ScoreServicePath);
   if (path == "/download.php") return AnswerDownloadPage(ParseQuery(request.rawQuery));
+  if (webFiles_)
+    if (std::optional<HttpReply> file = webFiles_->Answer(request)) return file;
   return TextReply(404, "error 404\n");
 }
 

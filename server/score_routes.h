@@ -3,6 +3,7 @@
 //   /highscores/rotarix/ishighscore.php     does a result qualify
 //   /highscores/rotarix/scoresubmitter.php  submit a result
 //   /download.php?name=nodriver             the video driver help page
+//   /play/…                                 the browser edition, with web files
 // and "/" and "/highscores/rotarix" lead to the scores page. Pages and
 // questions are answered at once from the cached tables; a submission goes
 // to the store's thread and is answered from there.
@@ -14,12 +15,14 @@
 #include "server/rate_limiter.h"
 #include "server/scores_cache.h"
 #include "server/store_worker.h"
+#include "server/web_files.h"
 
 class ScoreRoutes final : public RequestHandler {
  public:
-  // All three must outlive the routes.
-  ScoreRoutes(ScoresCache& cache, StoreWorker& worker, SubmissionRateLimiter& limiter)
-      : cache_(cache), worker_(worker), limiter_(limiter) {}
+  // All must outlive the routes; webFiles may be null (no browser edition).
+  ScoreRoutes(ScoresCache& cache, StoreWorker& worker, SubmissionRateLimiter& limiter,
+              const WebFiles* webFiles = nullptr)
+      : cache_(cache), worker_(worker), limiter_(limiter), webFiles_(webFiles) {}
 
   std::optional<HttpReply> Handle(const HttpRequest& request, const RequestInfo& info) override;
 
@@ -30,4 +33,5 @@ class ScoreRoutes final : public RequestHandler {
   ScoresCache& cache_;
   StoreWorker& worker_;
   SubmissionRateLimiter& limiter_;
+  const WebFiles* webFiles_;
 };

@@ -17,6 +17,7 @@
 #include "server/scores_cache.h"
 #include "server/store/score_store.h"
 #include "server/store_worker.h"
+#include "server/web_files.h"
 
 // What a score server is made with; the defaults are the program's.
 struct ScoreServerSettings {
@@ -27,6 +28,9 @@ struct ScoreServerSettings {
   ServerLimits limits;            // connections, and their deadlines
   std::FILE* logTo = stderr;
   bool logRequests = false;  // a log line for every request, not only submissions and errors
+  // The browser edition's files, served under /play/; null for none. They
+  // must outlive the server.
+  const WebFiles* webFiles = nullptr;
 };
 
 class ScoreServer {

@@ -34,6 +34,7 @@ constexpr TextOption TextOptions[] = {
     {"--listen", &ServerOptions::listenAddress},
     {"--db", &ServerOptions::database},
     {"--import-from", &ServerOptions::importFrom},
+    {"--web-root", &ServerOptions::webRoot},
 };
 
 bool ParseNumber(const std::string& text, int lowest, int highest, int& value) {
@@ -101,7 +102,8 @@ std::string ServerUsage(const std::string& programName) {
   return "Usage: " + programName + R"( [options]
 Hosts Rotarix online high scores: the game's two score requests, the scores
 page at /highscores/rotarix/ and the video driver help page at
-/download.php?name=nodriver.
+/download.php?name=nodriver; with --web-root also the game itself, to play
+in a browser at /play/.
 
 Options:
   --listen ADDR    address to listen on (default 127.0.0.1; 0.0.0.0 for all)
@@ -131,6 +133,9 @@ Options:
   --import-from FILE|URL
                    copy that database's tables into the empty tables of
                    --db, then end (to move from SQLite to PostgreSQL)
+  --web-root DIR   serve the browser edition (a build's play/ folder) under
+                   /play/, read once at start: its files, not dot-files,
+                   nothing a link leads to outside it
   --log-requests   a log line for every request (default: submissions,
                    refusals and failures only)
   --help           show this text

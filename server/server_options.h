@@ -27,6 +27,7 @@ struct ServerOptions {
   int idleExitSeconds = 0;        // end the server after this long without a request; 0 never
   TrustedProxies trustedProxies;  // whose X-Forwarded-For is believed
   std::string importFrom;         // copy this database into `database`, then end
+  std::string webRoot;            // a folder served under /play/ (the browser edition); empty: none
   // A log line for every request, not only submissions and errors.
   bool logRequests = ScoreServerSettings().logRequests;
   bool showHelp = false;

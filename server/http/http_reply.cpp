@@ -38,8 +38,9 @@ std::string FormatReplyHead(const HttpReply& reply, bool keepAlive) {
   head += reply.contentType;
   head += "\r\nContent-Length: ";
   head += std::to_string(reply.Body().size());
-  // Tables change with every submission: no copy may be kept anywhere.
-  head += "\r\nCache-Control: no-store\r\nConnection: ";
+  head += "\r\nCache-Control: ";
+  head += reply.cacheControl;
+  head += "\r\nConnection: ";
   head += keepAlive ? "keep-alive\r\n" : "close\r\n";
   head += reply.extraHeaders;
   head += "\r\n";

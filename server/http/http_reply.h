@@ -10,7 +10,10 @@ inline constexpr std::string_view HtmlText = "text/html; charset=utf-8";
 
 struct HttpReply {
   int status = 200;
-  std::string_view contentType = PlainText;  // one of the constants above
+  std::string_view contentType = PlainText;  // one of the constants above, or another of static storage
+  // Tables change with every submission: by default no copy may be kept
+  // anywhere. (Static storage too.)
+  std::string_view cacheControl = "no-store";
   std::string body;
   // A body shared with a cache (the scores page): sent instead of `body`
   // without being copied.

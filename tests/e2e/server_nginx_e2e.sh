@@ -6,7 +6,8 @@
 #   2. the server's limit per client address counts the players behind
 #      nginx (--trusted-proxy), not nginx, and an X-Forwarded-For a client
 #      writes itself changes nothing, through nginx or directly;
-#   3. nginx's own rate limit answers 429 to a flood of questions.
+#   3. nginx's own rate limit answers 429 to a flood of questions;
+#   4. the browser edition's files, served by nginx itself.
 set -u
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -36,7 +37,19 @@ sed -e "s|listen 80;|listen 127.0.0.1:$HTTP_PORT;|" \
     -e "s|/etc/letsencrypt/live/scores.example.org/fullchain.pem|$NG/cert.pem|" \
     -e "s|/etc/letsencrypt/live/scores.example.org/privkey.pem|$NG/key.pem|" \
     -e "s|include snippets/|include $DEPLOY/|" \
+    -e "s|root /var/www/rotarix;|root $NG/www;|" \
     "$DEPLOY/nginx-site.conf" >"$NG/site.conf"
+# A browser edition's files (stand-ins), with a dot-file and a link beside them.
+mkdir -p "$NG/www/play"
+echo "<p>page</p>" >"$NG/www/play/index.html"
+echo "wasm bytes" >"$NG/www/play/game.0123456789abcdef.wasm"
+gzip -9 -n -k "$NG/www/play/game.0123456789abcdef.wasm"
+echo secret >"$NG/www/play/.secret"
+echo outside >"$NG/outside.txt"
+ln -s "$NG/outside.txt" "$NG/www/play/outside.txt"
+# nginx's workers read the files as another user.
+chmod a+rx "$E2E_TMP" "$NG" "$NG/www" "$NG/www/play"
+chmod a+r "$NG"/www/play/* "$NG/outside.txt"
 grep -q "listen 127.0.0.1:$HTTPS_PORT ssl" "$NG/site.conf" && grep -q "server 127.0.0.1:$SERVER_PORT;" "$NG/site.conf" ||
   e2e_fail "the example site did not take the test's ports"
 cat >"$NG/nginx.conf" <<CONF
@@ -104,6 +117,24 @@ codes=$(curl -s --max-time 60 --interface 127.0.0.5 -w '%{http_code}\n' "${urls[
 e2e_log "150 questions at once: $(tr '\n' ' ' <<<"$codes")"
 grep -q " 429$" <<<"$codes" || e2e_fail "nginx did not limit a flood of questions"
 grep -q " 200$" <<<"$codes" || e2e_fail "nginx answered none of the questions"
+
+# 4. The browser edition's files over HTTPS: types, the packed copy when
+#    accepted, caching by name; no dot-file, no link; plain HTTP moves over.
+head_of() { curl -s --max-time 10 -D - -o /dev/null "${TLS[@]}" "$@"; }
+wasm=$(head_of -H 'Accept-Encoding: gzip' "https://$TLS_HOST/play/game.0123456789abcdef.wasm")
+grep -qi '^content-type: application/wasm' <<<"$wasm" && grep -qi '^content-encoding: gzip' <<<"$wasm" &&
+  grep -qi '^cache-control: public, max-age=31536000, immutable' <<<"$wasm" ||
+  e2e_fail "the wasm file came as: $wasm"
+page=$(head_of "https://$TLS_HOST/play/")
+grep -q '^HTTP/[0-9.]* 200' <<<"$page" && grep -qi '^cache-control: no-cache' <<<"$page" &&
+  grep -qi '^content-type: text/html' <<<"$page" || e2e_fail "the page came as: $page"
+for refused in /play/.secret /play/outside.txt; do
+  status=$(curl -s -o /dev/null --max-time 10 -w '%{http_code}' "${TLS[@]}" "https://$TLS_HOST$refused")
+  [ "$status" = 404 ] || [ "$status" = 403 ] || e2e_fail "$refused answered $status"
+done
+moved=$(curl -s -o /dev/null --max-time 10 -w '%{http_code}' "http://127.0.0.1:$HTTP_PORT/play/")
+[ "$moved" = 301 ] || e2e_fail "the plain /play/ answered $moved"
+e2e_log "the browser edition's files through nginx"
 
 kill -TERM "$NGINX_PID"
 e2e_wait_gone "$NGINX_PID" 10 || e2e_fail "nginx did not stop"

@@ -19,6 +19,7 @@ TEST(ServerOptions, DefaultsMatchTheGamesBuiltInHost) {
   EXPECT_EQ(options.idleExitSeconds, 0);
   EXPECT_TRUE(options.trustedProxies.Empty());
   EXPECT_TRUE(options.importFrom.empty());
+  EXPECT_TRUE(options.webRoot.empty());
   EXPECT_FALSE(options.logRequests);
   EXPECT_FALSE(options.showHelp);
 }
@@ -31,7 +32,7 @@ TEST(ServerOptions, ReadsEveryOption) {
                    "--submissions-per-minute", "0", "--help", "--max-connections", "200",
                    "--connections-per-address", "0", "--request-timeout", "3", "--idle-timeout", "2",
                    "--idle-exit", "600", "--trusted-proxy", "127.0.0.1", "--trusted-proxy", "10.0.0.0/8",
-                   "--import-from", "old.db", "--log-requests"},
+                   "--import-from", "old.db", "--log-requests", "--web-root", "build-web/play"},
                   options, error))
       << error;
   EXPECT_EQ(options.listenAddress, "0.0.0.0");
@@ -47,6 +48,7 @@ TEST(ServerOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.trustedProxies.Contains("10.20.30.40"));
   EXPECT_FALSE(options.trustedProxies.Contains("192.0.2.1"));
   EXPECT_EQ(options.importFrom, "old.db");
+  EXPECT_EQ(options.webRoot, "build-web/play");
   EXPECT_TRUE(options.logRequests);
   EXPECT_TRUE(options.showHelp);
 }
@@ -58,7 +60,7 @@ TEST(ServerOptions, RefusesBadArgumentsWithAReason) {
       {"--submissions-per-minute", "many"}, {"--max-connections", "0"}, {"--request-timeout", "0"},
       {"--idle-timeout", "1.5"}, {"--trusted-proxy", "proxy.example.org"}, {"--trusted-proxy"},
       {"--import-from"},   {"--log-requests", "--bogus"}, {"--idle-exit"}, {"--idle-exit", "-5"},
-      {"--idle-exit", "10m"},  {"--idle-exit", "604801"}};
+      {"--idle-exit", "10m"},  {"--idle-exit", "604801"}, {"--web-root"}, {"--web-root", ""}};
   for (const auto& arguments : bad) {
     ServerOptions options;
     std::string error;
