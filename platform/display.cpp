@@ -156,7 +156,7 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   // Vertical sync where the driver offers it; the frame pacing in Flip
   // keeps its own minimum either way.
   SDL_GL_SetSwapInterval(1);
-  if (!kit::LookUpFrameBufferCalls(frameBufferCalls) || !impl_->presenter.Start(impl_->window, width, height)) {
+  if (!kit::LookUpFrameBufferCalls(Displays().frameBuffers) || !impl_->presenter.Start(impl_->window, width, height)) {
     ShowOpenGlFailure("Could not initialize openGL render targets");
     DestroyWindow(*impl_);
     return false;

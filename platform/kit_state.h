@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
+// The browser edition asks the page's own fetch, not libcurl.
 #include "platform/curl_library.h"
+#endif
 #include "platform/input_latch.h"
 #include "platform/kit.h"
 
@@ -103,6 +106,7 @@ struct AudioState {
   int effectsVolume = 100;
 };
 
+#ifndef __EMSCRIPTEN__
 // libcurl (curl_library.cpp), loaded by the first web request after a
 // start-up rather than at start-up.
 struct CurlState {
@@ -111,6 +115,7 @@ struct CurlState {
   void (*globalCleanup)() = nullptr;  // called by the shut-down once started
   CurlCalls calls;                    // what the requests call, while started
 };
+#endif
 
 struct KitState {
   // Where the programs' files are (KFiles::ExePath): beside the executable,
@@ -133,7 +138,9 @@ struct KitState {
   InputState input;
   GamepadState gamepads;
   AudioState audio;
+#ifndef __EMSCRIPTEN__
   CurlState curl;
+#endif
 };
 
 // The one record, made by the first call and never destroyed, so that kit
