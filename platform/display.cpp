@@ -2,12 +2,13 @@
 #include <SDL_opengl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/frame_back_end_state.h"
 #include "platform/kit_internal.h"
 #include "platform/window_identity.h"
 #include "platform/letterbox.h"
-#include "platform/renderer_check.h"
 
 namespace {
 
@@ -58,12 +59,20 @@ void NoteWindowChange(KDisplay::Impl& impl, Uint8 what) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_RESTORED:
-      impl.presenter.WindowExposed();
+      if (impl.pixmanFrames) {
+        impl.pixmanPresenter.WindowExposed();
+      } else {
+        impl.presenter.WindowExposed();
+      }
       break;
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      impl.presenter.WindowResized();
+      if (impl.pixmanFrames) {
+        impl.pixmanPresenter.WindowResized();
+      } else {
+        impl.presenter.WindowResized();
+      }
       break;
     default:
       break;
@@ -141,7 +150,7 @@ void WaitWhileInBackground(KDisplay::Impl& impl) {
 // desktop sized and borderless from the start: without a window manager
 // nobody would carry out the full-screen request, and the picture would be
 // scaled for a screen-sized window that never grew.
-SDL_Window* CreateDesktopWindow(const char* title) {
+SDL_Window* CreateDesktopWindow(const char* title, Uint32 kind) {
   SDL_DisplayMode desktop{};
   int desktopWidth = 640;
   int desktopHeight = 480;
@@ -150,11 +159,30 @@ SDL_Window* CreateDesktopWindow(const char* title) {
     desktopHeight = desktop.h;
   }
   return SDL_CreateWindow(title, 0, 0, desktopWidth, desktopHeight,
-                          SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS |
-                              SDL_WINDOW_FULLSCREEN_DESKTOP);
+                          kind | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Windowed: captioned, centred, of the logical size. `kind` is
+// SDL_WINDOW_OPENGL for OpenGL frames, 0 for pixman's.
+SDL_Window* MakeWindow(int width, int height, bool windowed, const char* title, Uint32 kind) {
+  const char* caption = title ? title : "";
+  SDL_Window* window = windowed ? SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                                   height, kind | SDL_WINDOW_ALLOW_HIGHDPI)
+                                : CreateDesktopWindow(caption, kind);
+  if (!window) {
+    std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  kit::SetApplicationIcon(window);
+  return window;
 }
 
 void DestroyWindow(KDisplay::Impl& impl) {
+  if (impl.pixmanFrames) {
+    impl.frames.Release();
+    impl.pixmanPresenter.Stop();
+    impl.pixmanFrames = false;
+  }
   if (impl.context) {
     SDL_GL_MakeCurrent(impl.window, impl.context);
     // The kept frames hold their pictures' textures, which go with the context.
@@ -183,6 +211,63 @@ KDisplay::~KDisplay() {
   delete impl_;
 }
 
+namespace {
+
+// An OpenGL window and context, as the kit's frames have always had; false
+// (after a message box for OpenGL failures) when either cannot be made.
+bool CreateOpenGlWindow(KDisplay::Impl& impl, bool windowed, const char* title) {
+  // OpenGL stays loaded for the whole run once loaded, not just while a
+  // window is open, so a window closed and opened again finds the same driver.
+  kit::KitState& state = kit::State();
+  if (!state.openGlLoaded && SDL_GL_LoadLibrary(nullptr) == 0) state.openGlLoaded = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  impl.window = MakeWindow(impl.width, impl.height, windowed, title, SDL_WINDOW_OPENGL);
+  if (!impl.window) return false;
+  impl.context = SDL_GL_CreateContext(impl.window);
+  if (!impl.context) {
+    std::fprintf(stderr, "OpenGL: %s\n", SDL_GetError());
+    ShowOpenGlFailure("Could not initialize openGL");
+    DestroyWindow(impl);
+    return false;
+  }
+  SDL_GL_MakeCurrent(impl.window, impl.context);
+  // Vertical sync where the driver offers it; the frame pacing in Flip
+  // keeps its own minimum either way.
+  SDL_GL_SetSwapInterval(1);
+  if (!LookUpFrameBufferCalls() || !impl.presenter.Start(impl.window, impl.width, impl.height)) {
+    ShowOpenGlFailure("Could not initialize openGL render targets");
+    DestroyWindow(impl);
+    return false;
+  }
+  return true;
+}
+
+// A window for frames composed with pixman; false when it gets no surface
+// that pixman can draw into.
+bool CreatePixmanWindow(KDisplay::Impl& impl, bool windowed, const char* title) {
+  kit::PrepareWindowSurfaces();
+  impl.window = MakeWindow(impl.width, impl.height, windowed, title, 0);
+  if (!impl.window) return false;
+  if (!impl.pixmanPresenter.Start(impl.window, impl.width, impl.height)) {
+    std::fprintf(stderr, "No window surface to compose frames on: %s\n", SDL_GetError());
+    DestroyWindow(impl);
+    return false;
+  }
+  impl.pixmanFrames = true;
+  return true;
+}
+
+// The renderer's names, read from the current context.
+kit::RendererNames CurrentRendererNames() {
+  return {reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER))};
+}
+
+}  // namespace
+
 bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const char* title) {
   if (!kit::State().started) KitStartUp();
   if (!kit::State().videoUp || width <= 0 || height <= 0) return false;
@@ -192,47 +277,37 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   impl_->closed = false;
   impl_->inBackground = false;
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  impl_->window = windowed ? SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI)
-                           : CreateDesktopWindow(title ? title : "");
-  if (!impl_->window) {
-    std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());
-    return false;
+  // Where the signs show software, no OpenGL is loaded at all. Elsewhere an
+  // OpenGL window comes first, and a software renderer in it gives way to
+  // a pixman window before the first frame.
+  const kit::FramesAsked asked = kit::FramesAskedFor(std::getenv("ROTARIX_FRAMES"));
+  const kit::DriverSigns signs = asked == kit::FramesAsked::OpenGl ? kit::DriverSigns{} : kit::Signs();
+  kit::FrameChoice choice = kit::ChooseFrames(asked, signs, nullptr);
+  if (choice.step == kit::FrameChoice::Step::AskRenderer) {
+    if (!CreateOpenGlWindow(*impl_, windowed, title)) return false;
+    const kit::RendererNames names = CurrentRendererNames();
+    choice = kit::ChooseFrames(asked, signs, &names);
+    if (choice.step == kit::FrameChoice::Step::Pixman) DestroyWindow(*impl_);
   }
-  kit::SetApplicationIcon(impl_->window);
-  impl_->context = SDL_GL_CreateContext(impl_->window);
-  if (!impl_->context) {
-    std::fprintf(stderr, "OpenGL: %s\n", SDL_GetError());
-    ShowOpenGlFailure("Could not initialize openGL");
-    DestroyWindow(*impl_);
-    return false;
+  impl_->hardwareAccelerated = choice.hardwareAccelerated;
+  if (choice.step == kit::FrameChoice::Step::Pixman && !CreatePixmanWindow(*impl_, windowed, title)) {
+    // Without a surface for pixman, OpenGL draws whatever it is.
+    if (!CreateOpenGlWindow(*impl_, windowed, title)) return false;
+    const kit::RendererNames names = CurrentRendererNames();
+    impl_->hardwareAccelerated = kit::ChooseFrames(asked, signs, &names).hardwareAccelerated;
   }
-  SDL_GL_MakeCurrent(impl_->window, impl_->context);
-  // Vertical sync where the driver offers it; the frame pacing in Flip
-  // keeps its own minimum either way.
-  SDL_GL_SetSwapInterval(1);
-  if (!LookUpFrameBufferCalls() || !impl_->presenter.Start(impl_->window, width, height)) {
-    ShowOpenGlFailure("Could not initialize openGL render targets");
-    DestroyWindow(*impl_);
-    return false;
-  }
-  impl_->hardwareAccelerated =
-      !IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
-                          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
   currentDisplay = this;
   currentImpl = impl_;
   kit::ForgetPresses();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  // Every textured draw of the kit modulates by the current colour.
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  if (impl_->context) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Every textured draw of the kit modulates by the current colour.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  }
   // Both kept frames start black: a grab before the first flip shows black too.
   impl_->frames.Reset();
   ResetView();
@@ -243,8 +318,13 @@ bool KDisplay::IsHardwareAccelerated() const { return impl_->hardwareAccelerated
 
 void KDisplay::Flip(bool waitWhileInactive) {
   if (!impl_->window) return;
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Flip();
   const kit::DrawList& before = impl_->frames.Show(impl_->width, impl_->height);
-  impl_->presenter.Show(before, impl_->frames.Shown());
+  if (impl_->pixmanFrames) {
+    impl_->pixmanPresenter.Show(before, impl_->frames.Shown());
+  } else {
+    impl_->presenter.Show(before, impl_->frames.Shown());
+  }
   PaceFrame(*impl_);
   // The presses that came while this frame was made are dated by it.
   kit::ProcessPendingEvents();
@@ -267,6 +347,7 @@ void KDisplay::PumpMessages() {
 }
 
 void KDisplay::SetClearColor(float r, float g, float b, float a) {
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->ClearColour(r, g, b, a);
   impl_->clearColour[0] = r;
   impl_->clearColour[1] = g;
   impl_->clearColour[2] = b;
@@ -274,7 +355,8 @@ void KDisplay::SetClearColor(float r, float g, float b, float a) {
 }
 
 void KDisplay::SetView(float dx, float dy, float angle, float zoom, bool clear) {
-  if (!impl_->context) return;
+  if (!impl_->window) return;
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->View(dx, dy, angle, zoom, clear);
   impl_->view = kit::DrawView{dx, dy, angle, zoom};
   if (clear) impl_->frames.Clear(impl_->clearColour);
 }

@@ -44,7 +44,7 @@ class FramePresenter {
 
   // Shows `frame`, where the window shows `before` now.
   void Show(const DrawList& before, const DrawList& frame);
-  // Renders a complete list into a new logical-size texture (for grabs).
+  // Renders a complete list into a new logical-size texture, opaque (for grabs).
   bool RenderIntoTexture(const DrawList& frame, GLuint texture);
 
   Way CurrentWay() const { return way_; }

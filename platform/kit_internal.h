@@ -10,6 +10,7 @@
 #include "platform/frame_lists.h"
 #include "platform/frame_presenter.h"
 #include "platform/kit.h"
+#include "platform/pixman_presenter.h"
 
 class AudioMixer;
 
@@ -57,6 +58,10 @@ struct KDisplay::Impl {
   kit::DrawView view;         // the view set last, in force for the draws that follow
   kit::FrameLists frames;     // the frame being drawn and the frames shown last
   kit::FramePresenter presenter;
+  // Where OpenGL would only be software, frames are composed with pixman
+  // and shown through the window's surface instead (no context then).
+  bool pixmanFrames = false;
+  kit::PixmanPresenter pixmanPresenter;
   Uint32 lastFlipTicks = 0;
   bool flippedOnce = false;
 };
