@@ -12,23 +12,26 @@
 #include <vector>
 
 #include "platform/kit_internal.h"
+#include "window_pixels.h"
 #include "window_support.h"
 
 namespace {
 
 Rgba At(const std::vector<Rgba>& frame, int x, int y) { return frame[static_cast<std::size_t>(y) * kWidth + x]; }
 
+SDL_Window* KitWindow() { return kit::CurrentDisplayImpl()->window; }
+
 void SendWindowEvent(SDL_WindowEventID what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = static_cast<Uint8>(what);
-  event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  event.window.windowID = SDL_GetWindowID(KitWindow());
   SDL_PushEvent(&event);
 }
 
 // A small scene of opaque pieces whose every pixel the test knows: a
 // backdrop picture, a fill and a square at a chosen place.
-class Scene : public Window {
+class SceneOf : public Window {
  protected:
   void SetUp() override {
     Window::SetUp();
@@ -83,6 +86,26 @@ class Scene : public Window {
   TestPicture backdropPixels;
   KGraphic backdrop;
 };
+
+// The scene with OpenGL's frames, whose buffers the tests paint and read.
+using Scene = SceneOf;
+
+// The scene with pixman's frames: the window's surface is the kit's own
+// memory, and the X server's copy of the window is what the tests paint.
+class PixmanScene : public SceneOf {
+ protected:
+  PixmanScene() { frames = "pixman"; }
+};
+
+// The scene on both ways.
+class EitherScene : public SceneOf, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    frames = GetParam();
+    SceneOf::SetUp();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(BothWays, EitherScene, testing::Values("opengl", "pixman"), FramesName);
 
 TEST_F(Scene, SoftwareRenderingDrawsStraightIntoAKeptBackBuffer) {
   const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -146,8 +169,66 @@ TEST_F(Scene, AChangedFrameIsDrawnOnlyWhereItChanged) {
   EXPECT_EQ(CountWrongPixels(ShownFrame(), expected, "shown"), 0);
 }
 
-TEST_F(Scene, AResizedWindowShowsTheFrameScaledAndAtItsSizeAgain) {
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
+TEST_F(PixmanScene, AWindowOfTheLogicalSizeIsDrawnStraightIntoItsSurface) {
+  EXPECT_TRUE(kit::CurrentDisplayImpl()->pixmanFrames);
+  EXPECT_FALSE(kit::CurrentDisplayImpl()->pixmanPresenter.Scaled());
+}
+
+TEST_F(PixmanScene, AFrameEqualToTheShownOneIsNotSent) {
+  Draw(100);
+  display->Flip(false);
+  ASSERT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "first frame"), 0);
+  // Paint the window on the X server behind the kit's back: an equal frame
+  // must leave it as it is.
+  PaintWindowOnServer(kGreen);
+  ASSERT_EQ(ShownPixel(5, 5), kGreen);
+  for (int frame = 0; frame < 3; ++frame) {
+    Draw(100);
+    display->Flip(false);
+  }
+  const std::vector<Rgba> shown = ShownFrame();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), kGreen), kWidth * kHeight) << "something was sent";
+}
+
+TEST_F(PixmanScene, AnExposedWindowIsSentAgain) {
+  Draw(100);
+  display->Flip(false);
+  PaintWindowOnServer(kGreen);
+  Draw(100);
+  display->Flip(false);
+  ASSERT_EQ(ShownPixel(5, 5), kGreen);
+
+  SendWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  kit::ProcessPendingEvents();
+  Draw(100);
+  display->Flip(false);
+  EXPECT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "after the expose"), 0);
+}
+
+TEST_F(PixmanScene, AChangedFrameIsSentOnlyWhereItChanged) {
+  Draw(100);
+  display->Flip(false);
+  PaintWindowOnServer(kGreen);
+  Draw(200);
+  display->Flip(false);
+  const std::vector<Rgba> shown = ShownFrame();
+  EXPECT_EQ(At(shown, 5, 5), kGreen) << "sent far from the change";
+  EXPECT_EQ(At(shown, 160, 110), kGreen) << "sent between the square's two places";
+  const std::vector<Rgba> expected = Expected(200);
+  int wrong = 0;
+  for (int y = 100; y < 120; ++y)
+    for (const int x : {100, 110, 119, 200, 210, 219}) wrong += At(shown, x, y) != At(expected, x, y);
+  EXPECT_EQ(wrong, 0);
+  // And the surface held the whole frame all along.
+  SendWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  kit::ProcessPendingEvents();
+  Draw(200);
+  display->Flip(false);
+  EXPECT_EQ(CountWrongPixels(ShownFrame(), expected, "after the expose"), 0);
+}
+
+TEST_P(EitherScene, AResizedWindowShowsTheFrameScaledAndAtItsSizeAgain) {
+  SDL_Window* window = KitWindow();
   // In the screen's corner, so that twice the size still fits on it.
   SDL_SetWindowPosition(window, 0, 0);
   struct Step {
@@ -178,7 +259,7 @@ TEST_F(Scene, AResizedWindowShowsTheFrameScaledAndAtItsSizeAgain) {
 // The frame as the kit always made it: drawn without clearing, a frame
 // starts from the one shown two flips before it (the other buffer of a
 // double-buffered window).
-TEST_F(Window, AFrameDrawnWithoutClearingStartsFromTheFrameTwoFlipsBack) {
+TEST_P(EitherFrames, AFrameDrawnWithoutClearingStartsFromTheFrameTwoFlipsBack) {
   ClearTo(kRed);
   display->Flip(false);
   ClearTo(kBlue);
@@ -206,21 +287,41 @@ TEST_F(Window, AFrameDrawnWithoutClearingStartsFromTheFrameTwoFlipsBack) {
   EXPECT_EQ(At(shown, 50, 50), kBlue);
 }
 
-// Faded draws leave the frame partly transparent, and a grab keeps that:
-// the screen-shrinking transition draws grabs blended.
-TEST_F(Window, AGrabKeepsTheShownFramesCoverage) {
+// The shown frame is opaque, and so is its grab, wherever blended draws
+// landed: the zoom-out fades the grab over white, and the board (blended
+// balls) must fade as the background does, not faster.
+TEST_P(EitherFrames, AGrabIsOpaqueWhereBlendedDrawsLanded) {
   ClearTo(kBlack);
-  KGraphic::FillRect(0, 0, kWidth, kHeight, 1, 0, 0, 0.5f);  // colour half red, coverage 0.75
+  KGraphic::FillRect(0, 0, 320, kHeight, 1, 0, 0, 1);       // opaque red on the left
+  KGraphic::FillRect(320, 0, kWidth, kHeight, 1, 0, 0, 0.5f);  // half red over black on the right
   display->Flip(false);
   KGraphic grab;
   ASSERT_TRUE(grab.GrabScreen());
+  // Drawn whole over white: the grab replaces it.
   ClearTo(kWhite);
   grab.DrawRegionFx(0, 0, kWidth, kHeight, 0, 0, 0, 1, 1);
   display->Flip(false);
-  const Rgba pixel = ShownPixel(320, 240);
-  EXPECT_NEAR(pixel.r, 160, 2);
-  EXPECT_NEAR(pixel.g, 64, 2);
-  EXPECT_NEAR(pixel.b, 64, 2);
+  Rgba pixel = ShownPixel(480, 240);
+  EXPECT_NEAR(pixel.r, 128, 2) << Describe(pixel);
+  EXPECT_NEAR(pixel.g, 0, 2) << Describe(pixel);
+  EXPECT_NEAR(pixel.b, 0, 2) << Describe(pixel);
+  // Half faded over white, shrunk as in the zoom-out: both halves are half
+  // their colour and half white.
+  ClearTo(kWhite);
+  display->SetView(0, 0, 0, 0.5f, false);
+  grab.DrawRegionFx(0, 0, kWidth, kHeight, 0, 0, 0, 1, 0.5f);
+  display->ResetView();
+  display->Flip(false);
+  const struct {
+    int x, y;
+    Rgba colour;
+  } expectations[] = {{250, 240, {255, 128, 128, 255}}, {390, 240, {191, 128, 128, 255}}};
+  for (const auto& e : expectations) {
+    pixel = ShownPixel(e.x, e.y);
+    EXPECT_NEAR(pixel.r, e.colour.r, 2) << e.x << ": " << Describe(pixel);
+    EXPECT_NEAR(pixel.g, e.colour.g, 2) << e.x << ": " << Describe(pixel);
+    EXPECT_NEAR(pixel.b, e.colour.b, 2) << e.x << ": " << Describe(pixel);
+  }
 }
 
 // ---- The same pixels as drawing each quad on its own -------------------
@@ -325,7 +426,7 @@ void ReferenceQuad(float left, float top, float right, float bottom, float s1, f
 class Reference {
  public:
   explicit Reference(const TestPicture* pictures[2]) : pictures_{pictures[0], pictures[1]} {
-    kitWindow_ = SDL_GL_GetCurrentWindow();
+    kitWindow_ = KitWindow();
     kitContext_ = SDL_GL_GetCurrentContext();
     window_ = SDL_CreateWindow("reference", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
