@@ -61,6 +61,7 @@ long long UnixMilliseconds() {
 bool FrameRecorder::Open(const std::string& path) {
   Close();
   file_ = std::fopen(path.c_str(), "w");
+  flips_ = 0;
   return file_ != nullptr;
 }
 
@@ -126,6 +127,8 @@ void FrameRecorder::Fill(float x1, float y1, float x2, float y2, float r, float 
 }
 
 void FrameRecorder::Flip() {
+  if (!file_) return;
+  ++flips_;
   Line("flip", {static_cast<double>(UnixMilliseconds())});
   // A program ended by a signal leaves whole frames behind.
   if (file_) std::fflush(file_);

@@ -48,6 +48,8 @@ class FrameRecorder {
               float zoom, float alpha, bool flipX, bool flipY);
   void Fill(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
   void Flip();
+  // How many flips were recorded: the frame being drawn now has this index.
+  std::size_t Flips() const { return flips_; }
 
  private:
   int NewId(const void* picture);
@@ -57,6 +59,7 @@ class FrameRecorder {
   std::FILE* file_ = nullptr;
   std::map<const void*, int> ids_;
   int nextId_ = 1;
+  std::size_t flips_ = 0;
 };
 
 // One recorded call.

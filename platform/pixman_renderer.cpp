@@ -88,6 +88,12 @@ pixman_image_t* PartOf(pixman_image_t* image, int x1, int y1, int x2, int y2) {
   return pixman_image_create_bits(pixman_image_get_format(image), x2 - x1, y2 - y1, bits, stride);
 }
 
+// Where a quad's corners are in its source's pixels: left, top, right, bottom.
+void SourceEdges(const DrawCommand& command, int sourceWidth, int sourceHeight, double edges[4]) {
+  for (int i = 0; i < 4; ++i)
+    edges[i] = command.texture ? command.source[i] * (i % 2 == 0 ? sourceWidth : sourceHeight) : (i < 2 ? 0 : 1);
+}
+
 void RenderQuad(const DrawCommand& command, pixman_image_t* target, int width, int height, const PixelBox& area) {
   const PixelBox box = Meet(CommandBounds(command, width, height), area);
   if (box.Empty()) return;
@@ -103,33 +109,22 @@ void RenderQuad(const DrawCommand& command, pixman_image_t* target, int width, i
     return;
   }
 
-  // The source, and where a quad's corners are in its pixels.
+  // The source, and the map from window pixels to its pixels.
   std::uint32_t fillPixel = 0;
   pixman_image_t* source = nullptr;
-  double sourceEdges[4] = {0, 0, 1, 1};  // left, top, right, bottom
   int sourceWidth = 1, sourceHeight = 1;
   if (picture) {
     source = command.blended ? picture->premultiplied : picture->Straight();
     sourceWidth = picture->width;
     sourceHeight = picture->height;
-    for (int i = 0; i < 4; ++i) sourceEdges[i] = command.source[i] * (i % 2 == 0 ? sourceWidth : sourceHeight);
     if (!source) return;
   } else {
     fillPixel = Packed(DrawColour(command));
   }
-
-  const float* corners = command.corners;  // left, top, right, bottom in GL coordinates
-  if (corners[2] == corners[0] || corners[3] == corners[1]) return;
-  Affine quadToSource;
-  quadToSource.a = (sourceEdges[2] - sourceEdges[0]) / (corners[2] - corners[0]);
-  quadToSource.d = (sourceEdges[3] - sourceEdges[1]) / (corners[3] - corners[1]);
-  quadToSource.e = sourceEdges[0] - corners[0] * quadToSource.a;
-  quadToSource.f = sourceEdges[1] - corners[1] * quadToSource.d;
-  // GL coordinates count rows upwards, the window downwards.
-  const Affine upsideDown{1, 0, 0, -1, 0, static_cast<double>(height)};
-  Affine windowToQuad;
-  if (!Inverted(upsideDown.Then(Placement(command, width, height)), windowToQuad)) return;
-  const Affine windowToSource = quadToSource.Then(windowToQuad);
+  double sourceEdges[4];  // left, top, right, bottom
+  SourceEdges(command, sourceWidth, sourceHeight, sourceEdges);
+  Affine windowToSource;
+  if (!SourceMap(command, width, height, windowToSource)) return;
 
   // A solid mask fades a textured draw; a fill's alpha is in its colour.
   pixman_image_t* mask = nullptr;
@@ -180,6 +175,26 @@ void RenderQuad(const DrawCommand& command, pixman_image_t* target, int width, i
 }
 
 }  // namespace
+
+bool SourceMap(const DrawCommand& command, int width, int height, Affine& screenToSource) {
+  const PixmanPicture* picture = command.texture ? command.texture->pixels.get() : nullptr;
+  if (command.kind != DrawCommand::Kind::Quad || (command.texture && !picture)) return false;
+  double sourceEdges[4];
+  SourceEdges(command, picture ? picture->width : 1, picture ? picture->height : 1, sourceEdges);
+  const float* corners = command.corners;  // left, top, right, bottom in GL coordinates
+  if (corners[2] == corners[0] || corners[3] == corners[1]) return false;
+  Affine quadToSource;
+  quadToSource.a = (sourceEdges[2] - sourceEdges[0]) / (corners[2] - corners[0]);
+  quadToSource.d = (sourceEdges[3] - sourceEdges[1]) / (corners[3] - corners[1]);
+  quadToSource.e = sourceEdges[0] - corners[0] * quadToSource.a;
+  quadToSource.f = sourceEdges[1] - corners[1] * quadToSource.d;
+  // GL coordinates count rows upwards, the screen downwards.
+  const Affine upsideDown{1, 0, 0, -1, 0, static_cast<double>(height)};
+  Affine screenToQuad;
+  if (!Inverted(upsideDown.Then(Placement(command, width, height)), screenToQuad)) return false;
+  screenToSource = quadToSource.Then(screenToQuad);
+  return true;
+}
 
 void RenderWithPixman(std::span<const DrawCommand> draws, pixman_image_t* target, int width, int height,
                       const PixelBox& area) {

@@ -20,4 +20,9 @@ namespace kit {
 void RenderWithPixman(std::span<const DrawCommand> draws, pixman_image_t* target, int width, int height,
                       const PixelBox& area);
 
+// The map from a point of the logical screen (pixels, y downwards) to the
+// point of a draw's source it shows (a pixman picture's pixels, or the unit
+// square of a fill); false for a draw that shows nothing.
+bool SourceMap(const DrawCommand& command, int width, int height, Affine& screenToSource);
+
 }  // namespace kit

@@ -9,9 +9,11 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/kit_internal.h"
+#include "back_end_comparison_support.h"
 #include "window_pixels.h"
 #include "window_support.h"
 
@@ -525,6 +527,61 @@ void Reference::DrawEach(const std::vector<SceneDraw>& draws) {
   glFinish();
 }
 
+// How many blended draws of the frame can reach a pixel.
+int BlendedLayersAt(const kit::DrawList& frame, int x, int y) {
+  int layers = 0;
+  for (const kit::DrawCommand& command : frame)
+    layers += command.kind == kit::DrawCommand::Kind::Quad && command.blended &&
+              kit::CommandBounds(command, kWidth, kHeight).Meets({x, y, x + 1, y + 1});
+  return layers;
+}
+
+// pixman's frames against the same reference: the comparison scene's
+// pictures vary from pixel to pixel and in alpha, the worst case for
+// both kinds of named pixels (see CompareBackEnds), and it stacks faded
+// blended draws over pictures of every alpha: each back end rounds each
+// blend its own way (pixman's pictures are premultiplied, rounded once at
+// load), and where two or more stack the sum may come to 3/255.
+TEST_F(PixmanWindow, PixmanGivesThePixelsOfOpenGlDrawingEachQuadOnItsOwn) {
+  const TestPicture backdropPixels = PatternPicture(kWidth, kHeight, true);
+  const TestPicture spritePixels = PatternPicture(320, 40, true);
+  KGraphic backdrop;
+  KGraphic sprites;
+  LoadPicture(backdrop, backdropPixels, "backdrop.tga");
+  LoadPicture(sprites, spritePixels, "sprites.tga");
+  KGraphic* kitPictures[2] = {&backdrop, &sprites};
+  const TestPicture* referencePictures[2] = {&backdropPixels, &spritePixels};
+  Reference reference(referencePictures);
+  ASSERT_TRUE(reference.Ready());
+  for (int frame = 0; frame < 7; ++frame) {
+    ThroughTheKit(*display, ComparisonScene(frame), kitPictures);
+    display->Flip(false);
+    const std::vector<Rgba> shown = ShownFrame();
+    const std::vector<Rgba> expected = reference.Draw(ComparisonScene(frame));
+    const kit::DrawList& list = kit::CurrentDisplayImpl()->frames.Shown();
+    const BackEndComparison comparison =
+        CompareBackEnds(shown, expected, kWidth, kHeight, ScreenRect{0, 0, kWidth, kHeight}, list, kWidth, kHeight);
+    EXPECT_LT(comparison.atTexelEdges, kWidth * kHeight / 500) << "frame " << frame;
+    int stacked = 0;
+    int other = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgba got = At(shown, x, y);
+        const Rgba want = At(expected, x, y);
+        const int difference = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+        if (difference <= kChannelTolerance || SamplesATexelEdge(list, kWidth, kHeight, x, y)) continue;
+        if (difference == kChannelTolerance + 1 && BlendedLayersAt(list, x, y) >= 2) {
+          ++stacked;
+        } else if (++other <= 5) {
+          ADD_FAILURE() << "frame " << frame << ": at " << x << "," << y << " " << Describe(got) << " instead of "
+                        << Describe(want);
+        }
+      }
+    EXPECT_EQ(other, 0) << "frame " << frame;
+    EXPECT_LT(stacked, 20) << "frame " << frame;
+  }
+}
+
 TEST_F(Window, BatchedDrawingGivesThePixelsOfDrawingEachQuadOnItsOwn) {
   const TestPicture backdropPixels = PatternPicture(kWidth, kHeight, true);
   const TestPicture spritePixels = PatternPicture(320, 40, true);
@@ -548,3 +605,4 @@ TEST_F(Window, BatchedDrawingGivesThePixelsOfDrawingEachQuadOnItsOwn) {
 }
 
 }  // namespace
+
