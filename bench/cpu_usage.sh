@@ -7,7 +7,7 @@
 # private Xvfb with the software renderer, as on a computer without a
 # graphics driver.
 #
-#   bench/cpu_usage.sh <build-dir> [<other build-dir>...]
+#   bench/cpu_usage.sh [--install-gweled] <build-dir> [<other build-dir>...]
 #
 # Several builds (say one of the current code and one of an older) are
 # measured in the same run, one after the other, their start-ups taking
@@ -17,12 +17,17 @@
 # The first build needs the first_frame and e2e_layout targets built.
 #
 # Peers: gweled (Debian package gweled), measured idle after its start, when
-# installed. Use release builds (the test build's sanitizers cost several
+# installed (--install-gweled installs it first). Use release builds (the test build's sanitizers cost several
 # times the CPU). The machine's load is printed alongside: on a busy machine
 # every figure grows.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -ge 1 ] || { echo "usage: $0 <build-dir> [<other build-dir>...]" >&2; exit 1; }
+source "$here/bench_lib.sh"
+if [ "${1:-}" = "--install-gweled" ]; then
+  shift
+  bench_install_gweled || exit 1
+fi
+[ $# -ge 1 ] || { echo "usage: $0 [--install-gweled] <build-dir> [<other build-dir>...]" >&2; exit 1; }
 builds=()
 for dir in "$@"; do
   builds+=("$(cd "$dir" && pwd)") || exit 1
@@ -54,26 +59,12 @@ PLAYING_POINTS=($(piece_point PIECE_BOARD_BACKDROP 2 2) $(piece_point PIECE_LOWE
 # The peers get a home of their own, with sound going nowhere (without a
 # sound card gweled would stop).
 peer_home="$E2E_TMP/home"
-mkdir -p "$peer_home"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$peer_home/.asoundrc"
+bench_peer_home "$peer_home"
 peer_games=()
 for peer in /usr/games/gweled; do
   [ -x "$peer" ] && peer_games+=("$peer")
 done
 
-ticks_per_second=$(getconf CLK_TCK)
-# CPU time of a process so far (all its threads), in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# cpu_percent <pid> <seconds>: percent of one core used over the next seconds.
-cpu_percent() {
-  local before after
-  before=$(cpu_ticks "$1") || return 1
-  sleep "$2"
-  after=$(cpu_ticks "$1") || return 1
-  awk -v a="$before" -v b="$after" -v s="$2" -v t="$ticks_per_second" 'BEGIN { printf "%.1f", 100 * (b - a) / t / s }'
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "-") printf "%.2f", a / b; else print "-" }'; }
 
 declare -A figure
 
@@ -190,4 +181,4 @@ for peer in "${peer_games[@]}"; do
     printf '  %-24s %12s\n' "exec to first frame" "$(ratio "${figure[$build,startup]}" "${figure[$peer,startup]}")"
   done
 done
-[ ${#peer_games[@]} -gt 0 ] || echo "no peer game installed (apt-get install gweled)"
+[ ${#peer_games[@]} -gt 0 ] || echo "no peer game installed (--install-gweled installs gweled)"

@@ -8,6 +8,7 @@
 #include "platform/frame_back_end_state.h"
 #include "platform/kit_internal.h"
 #include "platform/window_identity.h"
+#include "platform/window_manager.h"
 #include "platform/letterbox.h"
 
 namespace {
@@ -149,7 +150,9 @@ void WaitWhileInBackground(KDisplay::Impl& impl) {
 // Full screen without changing the display mode. The window is also made
 // desktop sized and borderless from the start: without a window manager
 // nobody would carry out the full-screen request, and the picture would be
-// scaled for a screen-sized window that never grew.
+// scaled for a screen-sized window that never grew. Without one the
+// request is not made at all: SDL would wait a tenth of a second for the
+// answer that never comes.
 SDL_Window* CreateDesktopWindow(const char* title, Uint32 kind) {
   SDL_DisplayMode desktop{};
   int desktopWidth = 640;
@@ -158,8 +161,9 @@ SDL_Window* CreateDesktopWindow(const char* title, Uint32 kind) {
     desktopWidth = desktop.w;
     desktopHeight = desktop.h;
   }
+  const Uint32 fullScreen = kit::WindowManagerRuns() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   return SDL_CreateWindow(title, 0, 0, desktopWidth, desktopHeight,
-                          kind | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+                          kind | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS | fullScreen);
 }
 
 // Windowed: captioned, centred, of the logical size. `kind` is

@@ -129,7 +129,8 @@ void FrameRecorder::Fill(float x1, float y1, float x2, float y2, float r, float 
 void FrameRecorder::Flip() {
   if (!file_) return;
   ++flips_;
-  Line("flip", {static_cast<double>(UnixMilliseconds())});
+  // Whole milliseconds: %.9g would round them to tens of seconds' worth.
+  std::fprintf(file_, "flip %lld\n", UnixMilliseconds());
   // A program ended by a signal leaves whole frames behind.
   if (file_) std::fflush(file_);
 }

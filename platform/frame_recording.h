@@ -6,7 +6,8 @@
 // the kit's own vocabulary, so a replay goes through the frame lists, their
 // change areas and the back end exactly as the program's frames did.
 //
-// Lines (numbers as printed by %.9g, so floats come back exactly):
+// Lines (numbers as printed by %.9g, so floats come back exactly; the
+// flip's time in whole milliseconds):
 //   load ID WITH_ALPHA LINEAR PATH     grab ID LINEAR     release ID
 //   clear-colour R G B A               view DX DY ANGLE ZOOM CLEAR
 //   region ID BLENDED SX1 SY1 SX2 SY2 DX DY FLIP_X FLIP_Y

@@ -2,9 +2,11 @@
 #include <SDL_opengl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/frame_back_end_state.h"
 #include "platform/image_decode.h"
@@ -56,7 +58,7 @@ KDisplay::Impl* DisplayFor(const KGraphic::Impl& impl) {
 // The picture for the current display: a texture of its context, or pixels
 // for pixman; null when out of memory.
 std::shared_ptr<const kit::PictureTexture> MakePicture(const KDisplay::Impl& display, int width, int height,
-                                                       const void* rgba, bool linear);
+                                                       std::vector<std::uint8_t>&& rgba, bool linear);
 
 // The texture corners of a source rectangle, flipped as asked: left, top,
 // right, bottom.
@@ -103,7 +105,9 @@ void DrawPlainRegion(const KGraphic::Impl& impl, float sx1, float sy1, float sx2
 
 bool Whole(float value) { return std::floor(value) == value; }
 
-GLuint MakeTexture(int width, int height, const void* pixels, bool linear) {
+// A texture of RGBA pixels, or with `opaque` one without alpha, which
+// samples as alpha 1 (a grab).
+GLuint MakeTexture(int width, int height, const void* pixels, bool linear, bool opaque = false) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -113,18 +117,20 @@ GLuint MakeTexture(int width, int height, const void* pixels, bool linear) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, opaque ? GL_RGB8 : GL_RGBA8, width, height, 0, opaque ? GL_RGB : GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels);
   return texture;
 }
 
 std::shared_ptr<const kit::PictureTexture> MakePicture(const KDisplay::Impl& display, int width, int height,
-                                                       const void* rgba, bool linear) {
+                                                       std::vector<std::uint8_t>&& rgba, bool linear) {
   if (display.pixmanFrames) {
-    kit::OwnedPixmanPicture pixels = kit::MakePixmanPicture(width, height, static_cast<const std::uint8_t*>(rgba), linear);
+    kit::OwnedPixmanPicture pixels = kit::MakePixmanPicture(width, height, std::move(rgba), linear);
     if (!pixels) return nullptr;
     return std::make_shared<const kit::PictureTexture>(std::move(pixels));
   }
-  return std::make_shared<const kit::PictureTexture>(MakeTexture(width, height, rgba, linear), display.context);
+  return std::make_shared<const kit::PictureTexture>(MakeTexture(width, height, rgba.data(), linear),
+                                                     display.context);
 }
 
 }  // namespace
@@ -155,7 +161,7 @@ bool KGraphic::Load(const char* path, bool withAlpha, bool /*keepPixels*/, bool 
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
   if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Released(impl_);
   impl_->Release();
-  impl_->texture = MakePicture(*kit::CurrentDisplayImpl(), picture.width, picture.height, picture.rgba.data(),
+  impl_->texture = MakePicture(*kit::CurrentDisplayImpl(), picture.width, picture.height, std::move(picture.rgba),
                                linearFiltering);
   if (!impl_->texture) {
     KFiles::MessageBox(name.c_str(), kPictureNotFoundMessage);
@@ -245,9 +251,15 @@ bool KGraphic::GrabScreen() {
     if (!image) return false;
     impl_->texture = std::make_shared<const kit::PictureTexture>(kit::OpaquePixmanPicture(image, linearFiltering));
   } else {
+    // Without an alpha channel where the driver can draw into one: the
+    // grab then samples as opaque at no cost.
     auto texture = std::make_shared<const kit::PictureTexture>(
-        MakeTexture(display->width, display->height, nullptr, linearFiltering), display->context);
-    if (!display->presenter.RenderIntoTexture(display->frames.Shown(), texture->name)) return false;
+        MakeTexture(display->width, display->height, nullptr, linearFiltering, true), display->context);
+    if (!display->presenter.RenderIntoTexture(display->frames.Shown(), texture->name, false)) {
+      texture = std::make_shared<const kit::PictureTexture>(
+          MakeTexture(display->width, display->height, nullptr, linearFiltering), display->context);
+      if (!display->presenter.RenderIntoTexture(display->frames.Shown(), texture->name, true)) return false;
+    }
     impl_->texture = std::move(texture);
     // GL's rows, the bottom row first.
     impl_->bottomRowFirst = true;

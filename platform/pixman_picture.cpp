@@ -1,6 +1,7 @@
 #include "platform/pixman_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kit {
 
@@ -46,52 +47,56 @@ pixman_image_t* PixmanPicture::Straight() {
   return straight_;
 }
 
-OwnedPixmanPicture MakePixmanPicture(int width, int height, const std::uint8_t* rgba, bool linear) {
+OwnedPixmanPicture MakePixmanPicture(int width, int height, std::vector<std::uint8_t> rgba, bool linear) {
   const std::size_t count = static_cast<std::size_t>(width) * height;
+  if (rgba.size() < count * 4) return nullptr;
+  // Whether every pixel is opaque, and whether the straight colours come
+  // back from the premultiplied pixels: true for pictures whose colours
+  // were themselves straightened from premultiplied ones (as the art
+  // generator's are), and then the copy for unblended draws can wait until
+  // one comes.
   bool opaque = true;
-  for (std::size_t i = 0; i < count && opaque; ++i) opaque = rgba[i * 4 + 3] == 255;
-  pixman_image_t* image =
-      pixman_image_create_bits_no_clear(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width, height, nullptr, 0);
-  if (!image) return nullptr;
-  const int stride = pixman_image_get_stride(image) / 4;
-  std::uint32_t* pixels = pixman_image_get_data(image);
-  // Whether the straight colours come back from the premultiplied pixels:
-  // true for pictures whose colours were themselves straightened from
-  // premultiplied ones (as the art generator's are), and then the copy for
-  // unblended draws can wait until one comes.
   bool recoverable = true;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = rgba + (static_cast<std::size_t>(y) * width + x) * 4;
-      const std::uint32_t alpha = p[3];
-      std::uint32_t pixel = alpha << 24;
-      for (int channel = 0; channel < 3; ++channel) {
-        const std::uint32_t premultiplied = Premultiplied(p[channel], alpha);
-        recoverable = recoverable && Straightened(premultiplied, alpha) == p[channel];
-        pixel |= premultiplied << (16 - 8 * channel);
-      }
-      pixels[y * stride + x] = pixel;
-    }
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = &rgba[i * 4];
+    const std::uint32_t alpha = p[3];
+    if (alpha == 255) continue;
+    opaque = false;
+    for (int channel = 0; channel < 3 && recoverable; ++channel)
+      recoverable = Straightened(Premultiplied(p[channel], alpha), alpha) == p[channel];
+  }
   OwnedPixmanPicture picture(new PixmanPicture);
-  picture->premultiplied = image;
   picture->width = width;
   picture->height = height;
   picture->linear = linear;
-  if (opaque) {
-    picture->straight_ = pixman_image_ref(image);
-  } else if (!recoverable) {
+  if (!recoverable) {
     pixman_image_t* straight = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, width, height, nullptr, 0);
     if (!straight) return nullptr;
     const int straightStride = pixman_image_get_stride(straight) / 4;
     std::uint32_t* straightPixels = pixman_image_get_data(straight);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
-        const std::uint8_t* p = rgba + (static_cast<std::size_t>(y) * width + x) * 4;
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
         straightPixels[y * straightStride + x] =
             0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
       }
     picture->straight_ = straight;
   }
+  // R, G, B, A bytes become pixman's 32-bit pixels in place.
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint8_t* p = &rgba[i * 4];
+    const std::uint32_t alpha = p[3];
+    const std::uint32_t pixel = alpha == 255 ? 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]
+                                             : alpha << 24 | Premultiplied(p[0], alpha) << 16 |
+                                                   Premultiplied(p[1], alpha) << 8 | Premultiplied(p[2], alpha);
+    std::memcpy(p, &pixel, sizeof pixel);
+  }
+  picture->pixels_ = std::move(rgba);
+  picture->premultiplied =
+      pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width, height,
+                               reinterpret_cast<std::uint32_t*>(picture->pixels_.data()), width * 4);
+  if (!picture->premultiplied) return nullptr;
+  if (opaque) picture->straight_ = pixman_image_ref(picture->premultiplied);
   return picture;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/draw_list.h"
 
@@ -32,9 +33,11 @@ struct PixmanPicture {
   bool linear = false;
 
  private:
-  friend std::unique_ptr<PixmanPicture, PixmanPictureDeleter> MakePixmanPicture(int, int, const std::uint8_t*,
-                                                                               bool);
+  friend std::unique_ptr<PixmanPicture, PixmanPictureDeleter> MakePixmanPicture(int, int,
+                                                                               std::vector<std::uint8_t>, bool);
   friend std::unique_ptr<PixmanPicture, PixmanPictureDeleter> OpaquePixmanPicture(pixman_image_t*, bool);
+  // The premultiplied image's pixels, where they were decoded.
+  std::vector<std::uint8_t> pixels_;
   // Null until made; the premultiplied image itself (one more reference)
   // for an opaque picture.
   pixman_image_t* straight_ = nullptr;
@@ -43,8 +46,9 @@ struct PixmanPicture {
 using OwnedPixmanPicture = std::unique_ptr<PixmanPicture, PixmanPictureDeleter>;
 
 // A picture from width x height pixels of 4 bytes (R, G, B, A, straight),
-// the top row first; null when out of memory.
-OwnedPixmanPicture MakePixmanPicture(int width, int height, const std::uint8_t* rgba, bool linear);
+// the top row first, premultiplied where they are: no second copy of the
+// picture is ever made at load. Null when out of memory.
+OwnedPixmanPicture MakePixmanPicture(int width, int height, std::vector<std::uint8_t> rgba, bool linear);
 // An opaque picture of an x8r8g8b8 image, which it takes over (a grab).
 OwnedPixmanPicture OpaquePixmanPicture(pixman_image_t* image, bool linear);
 

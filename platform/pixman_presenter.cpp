@@ -220,12 +220,10 @@ std::vector<SDL_Rect> PixmanPresenter::ScaleOnto(const std::vector<PixelBox>& ar
 pixman_image_t* PixmanPresenter::RenderOpaque(const DrawList& frame) const {
   pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, nullptr, 0);
   if (!image) return nullptr;
+  // A shown list starts with an opaque cover of the screen (a clear or an
+  // unblended draw of straight colours), and blending over opaque pixels
+  // keeps them opaque: every alpha is 255.
   RenderWithPixman(frame, image, width_, height_, PixelBox{0, 0, width_, height_});
-  // A shown frame is opaque, whatever its blended draws left in alpha.
-  uint32_t* pixels = pixman_image_get_data(image);
-  const int stride = pixman_image_get_stride(image) / 4;
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) pixels[y * stride + x] |= 0xFF000000u;
   return image;
 }
 

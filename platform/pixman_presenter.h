@@ -46,8 +46,8 @@ class PixmanPresenter {
 
   // Shows `frame`, where the window shows `before` now.
   void Show(const DrawList& before, const DrawList& frame);
-  // A complete list rendered into a new opaque logical-size image
-  // (a8r8g8b8, every alpha 255) for a grab; null when out of memory.
+  // A complete list rendered into a new logical-size image for a grab
+  // (a8r8g8b8, opaque as the frame is); null when out of memory.
   pixman_image_t* RenderOpaque(const DrawList& frame) const;
 
   // Whether frames are drawn apart and scaled onto the window.
