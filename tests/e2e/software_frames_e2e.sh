@@ -43,7 +43,8 @@ e2e_write_prefs "$GAME_INSTALL/prefs" 0 0
 e2e_start "$GAME_INSTALL/game"
 GAME_PID=$E2E_PID
 GAME_WID=$(e2e_window_of_size "$GAME_PID" 1280 1024) || e2e_fail "no full-screen window"
-wait_shows 60 full_screen_menu "${MENU_POINTS[@]}" || e2e_fail "no main menu in full screen"
+# Scaled, a letter's edge blends with its neighbours: the flat points only.
+wait_shows 60 full_screen_menu "${MENU_POINTS[@]:0:5}" "${MENU_POINTS[@]:10:5}" || e2e_fail "no main menu in full screen"
 # 640 x 480 doubled is 1280 x 960: bars of 32 pixels above and below.
 shot=$(e2e_screenshot full_screen_bars "$GAME_WID") || e2e_fail "no screenshot"
 for point in "640 10" "5 1015" "1275 20"; do

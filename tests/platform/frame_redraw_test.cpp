@@ -258,6 +258,52 @@ TEST_P(EitherScene, AResizedWindowShowsTheFrameScaledAndAtItsSizeAgain) {
   EXPECT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "back at its size"), 0);
 }
 
+// Full screen, only the changed areas of a frame are scaled onto the
+// window: the window must show what scaling the whole frame shows, also
+// where the filter reaches across an area's edge. The square sits on the
+// edges of the kit's change tiles (16 pixels), so what changes lies right
+// at an area's edge.
+TEST_P(EitherFrames, AChangedFrameScaledOntoTheWindowShowsTheWholeFrameScaled) {
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  if (desktop.w != 1280 || desktop.h != 1024) GTEST_SKIP() << "made for a 1280 x 1024 screen";
+  const TestPicture backdropPixels = PatternPicture(kWidth, kHeight, false);
+  const auto drawFrame = [&](KGraphic& backdrop, float squareX) {
+    ClearTo(kWhite);
+    backdrop.DrawRegion(0, 0, kWidth, kHeight, 0, 0);
+    Fill(squareX, 96, squareX + 32, 128, kBlue);
+  };
+  const auto fullScreen = [&](KGraphic& backdrop) {
+    display = std::make_unique<KDisplay>();
+    ASSERT_TRUE(display->Create(kWidth, kHeight, 32, false, "Rotarix full screen"));
+    LoadPicture(backdrop, backdropPixels, "backdrop.tga");
+  };
+  display.reset();
+  std::vector<Rgba> changed;
+  {
+    KGraphic backdrop;
+    fullScreen(backdrop);
+    drawFrame(backdrop, 96);
+    display->Flip(false);
+    drawFrame(backdrop, 160);
+    display->Flip(false);
+    changed = WindowPixels(0, 0, desktop.w, desktop.h);
+    display.reset();
+  }
+  KGraphic backdrop;
+  fullScreen(backdrop);
+  drawFrame(backdrop, 160);
+  display->Flip(false);
+  const std::vector<Rgba> whole = WindowPixels(0, 0, desktop.w, desktop.h);
+  ASSERT_EQ(changed.size(), whole.size());
+  int wrong = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i)
+    if (changed[i] != whole[i] && ++wrong <= 5)
+      ADD_FAILURE() << "at " << i % desktop.w << "," << i / desktop.w << " " << Describe(changed[i]) << " instead of "
+                    << Describe(whole[i]);
+  EXPECT_EQ(wrong, 0);
+}
+
 // The frame as the kit always made it: drawn without clearing, a frame
 // starts from the one shown two flips before it (the other buffer of a
 // double-buffered window).
