@@ -23,10 +23,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench_lib.sh"
-if [ "${1:-}" = "--install-gweled" ]; then
-  shift
-  bench_install_gweled || exit 1
-fi
+bench_install_gweled_if_asked "${1:-}" && shift
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 [--install-gweled] <build-dir> [<other build-dir>]" >&2; exit 1; }
 build=$(cd "$1" && pwd) || exit 1
 other=""
@@ -37,22 +34,12 @@ for target in game bench/first_frame bench/frame_bench tests/e2e_layout; do
   [ -x "$build/$target" ] || { echo "no $build/$target: build that target" >&2; exit 1; }
 done
 
-# A private X server with a black root, which the start-up probe needs.
-if [ -z "${ROTARIX_BENCH_XVFB:-}" ]; then
-  exec env ROTARIX_BENCH_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24 -br -nolisten tcp' \
-    bash "$0" "$@"
-fi
+bench_private_xvfb "$0" "$build" ${other:+"$other"}
 
 source "$here/../tests/e2e/lib.sh"
 e2e_init "$build" "$here/.."
 source "$here/../tests/e2e/game_common.sh"
-read -ra START <<<"$(centre BUTTON_START_GAME)"
-read -ra TIME_ATTACK <<<"$(centre BUTTON_TIME_ATTACK)"
-read -ra SPIN_CLOCKWISE <<<"$(centre BUTTON_SPIN_CLOCKWISE)"
-read -ra SPIN_COUNTER_CLOCKWISE <<<"$(centre BUTTON_SPIN_COUNTER_CLOCKWISE)"
-read -ra OVER_BOARD <<<"$(centre AREA_BOARD)"
-# shellcheck disable=SC2207  # the points split into their five words
-PLAYING_POINTS=($(piece_point PIECE_BOARD_BACKDROP 2 2) $(piece_point PIECE_LOWER_LEFT_PANEL 4 160))
+bench_game_places
 peer_home="$E2E_TMP/home"
 bench_peer_home "$peer_home"
 gweled=/usr/games/gweled
@@ -91,16 +78,8 @@ for (( i = 0; i < 60; i++ )); do
   sleep 0.07
 done
 until[pointer]=$(now_ms)
-# A click on the other spin button every 1.4 s keeps the board turning.
 from[spinning]=$(now_ms)
-for (( i = 0; i < 4; i++ )); do
-  if (( i % 2 == 0 )); then
-    e2e_click "$GAME_WID" "${SPIN_CLOCKWISE[@]}" 0.1 >/dev/null 2>&1
-  else
-    e2e_click "$GAME_WID" "${SPIN_COUNTER_CLOCKWISE[@]}" 0.1 >/dev/null 2>&1
-  fi
-  sleep 1
-done
+bench_spin_for 5
 until[spinning]=$(now_ms)
 e2e_key "$GAME_WID" Escape
 e2e_wait_exit "$GAME_PID" 30
@@ -203,19 +182,15 @@ menu_cpu opengl "${install[window]}" opengl
 # ---- report ----------------------------------------------------------------------
 echo "Rotarix's frames on both ways, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "renderer: software (Mesa llvmpipe under Xvfb); CPU per frame in ms (process time)"
+columns=("pixman,window" "opengl,window" "pixman,1280" "opengl,1280" "pixman,1920" "opengl,1920")
+[ -n "$other" ] && columns+=("before,window")
 printf '%-22s' "frame"
-for column in "pixman,window" "opengl,window" "pixman,1280" "opengl,1280" "pixman,1920" "opengl,1920"; do
-  printf ' %14s' "$column"
-done
-[ -n "$other" ] && printf ' %14s' "before,window"
+printf ' %14s' "${columns[@]}"
 echo
 for name in Replay/menu Replay/still Replay/pointer Replay/spinning Replay/zoom-out UnchangedFrame \
   PacingAndEventsOnly PointerMovingFrame SpinningBoardFrame TypicalFrame EmptyFrame GrabScreen; do
   printf '%-22s' "$name"
-  for column in "pixman,window" "opengl,window" "pixman,1280" "opengl,1280" "pixman,1920" "opengl,1920"; do
-    printf ' %14s' "${cpu[$column,$name]:--}"
-  done
-  [ -n "$other" ] && printf ' %14s' "${cpu[before,window,$name]:--}"
+  for column in "${columns[@]}"; do printf ' %14s' "${cpu[$column,$name]:--}"; done
   echo
 done
 echo

@@ -23,10 +23,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench_lib.sh"
-if [ "${1:-}" = "--install-gweled" ]; then
-  shift
-  bench_install_gweled || exit 1
-fi
+bench_install_gweled_if_asked "${1:-}" && shift
 [ $# -ge 1 ] || { echo "usage: $0 [--install-gweled] <build-dir> [<other build-dir>...]" >&2; exit 1; }
 builds=()
 for dir in "$@"; do
@@ -40,22 +37,12 @@ probe="${builds[0]}/bench/first_frame"
 [ -x "$probe" ] || { echo "no $probe: build the first_frame target" >&2; exit 1; }
 [ -x "${builds[0]}/tests/e2e_layout" ] || { echo "no ${builds[0]}/tests/e2e_layout: build that target" >&2; exit 1; }
 
-# A private X server with a black root, which the start-up probe needs.
-if [ -z "${ROTARIX_BENCH_XVFB:-}" ]; then
-  exec env ROTARIX_BENCH_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24 -br -nolisten tcp' \
-    bash "$0" "${builds[@]}"
-fi
+bench_private_xvfb "$0" "${builds[@]}"
 
 source "$here/../tests/e2e/lib.sh"
 e2e_init "${builds[0]}" "$here/.."
 source "$here/../tests/e2e/game_common.sh"
-read -ra START <<<"$(centre BUTTON_START_GAME)"
-read -ra TIME_ATTACK <<<"$(centre BUTTON_TIME_ATTACK)"
-read -ra SPIN_CLOCKWISE <<<"$(centre BUTTON_SPIN_CLOCKWISE)"
-read -ra SPIN_COUNTER_CLOCKWISE <<<"$(centre BUTTON_SPIN_COUNTER_CLOCKWISE)"
-read -ra OVER_BOARD <<<"$(centre AREA_BOARD)"
-# shellcheck disable=SC2207  # the points split into their five words
-PLAYING_POINTS=($(piece_point PIECE_BOARD_BACKDROP 2 2) $(piece_point PIECE_LOWER_LEFT_PANEL 4 160))
+bench_game_places
 # The peers get a home of their own, with sound going nowhere (without a
 # sound card gweled would stop).
 peer_home="$E2E_TMP/home"
@@ -87,21 +74,6 @@ for program in "${builds[@]}" "${peer_games[@]}"; do
 done
 
 # ---- the game's screens, one build after the other
-# A spin takes 90 frames; a click on the other spin button every 1.4 s
-# keeps the board turning (and falling) the whole time.
-spinning() {
-  local until=$((SECONDS + seconds + 1)) clockwise=1
-  while [ "$SECONDS" -lt "$until" ]; do
-    if [ "$clockwise" = 1 ]; then
-      e2e_click "$GAME_WID" "${SPIN_CLOCKWISE[@]}" 0.1 >/dev/null 2>&1
-    else
-      e2e_click "$GAME_WID" "${SPIN_COUNTER_CLOCKWISE[@]}" 0.1 >/dev/null 2>&1
-    fi
-    clockwise=$((1 - clockwise))
-    sleep 1
-  done
-}
-
 measure_screens() {
   local build=$1 spinner
   GAME_INSTALL=${install[$build]}
@@ -121,7 +93,7 @@ measure_screens() {
   e2e_wait_for 60 board_still || e2e_fail "the board never settled"
   figure[$build,idle]=$(cpu_percent "$GAME_PID" "$seconds")
 
-  spinning &
+  bench_spin_for $((seconds + 1)) &
   spinner=$!
   sleep 0.5
   figure[$build,spinning]=$(cpu_percent "$GAME_PID" "$seconds")

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/kit_internal.h"
@@ -115,30 +116,46 @@ TEST_F(Scene, SoftwareRenderingDrawsStraightIntoAKeptBackBuffer) {
   EXPECT_EQ(kit::CurrentDisplayImpl()->presenter.CurrentWay(), kit::FramePresenter::Way::KeptBackBuffer);
 }
 
-TEST_F(Scene, AFrameEqualToTheShownOneIsNeitherDrawnNorShown) {
+// OpenGL's frames are drawn into the window's back buffer, pixman's into the
+// window's surface, which is the kit's own memory: what the tests paint
+// behind the kit's back is the buffers for the one, the X server's copy of
+// the window for the other.
+bool OpenGlFrames() { return kit::CurrentDisplayImpl()->context != nullptr; }
+
+TEST_P(EitherScene, AFrameEqualToTheShownOneIsNeitherDrawnNorShown) {
   Draw(100);
   display->Flip(false);
   ASSERT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "first frame"), 0);
 
-  // Paint both buffers behind the kit's back: an equal frame must leave
-  // them as they are.
-  PaintFrontBuffer(kGreen);
-  PaintBackBuffer(kGreen);
+  // Paint the window behind the kit's back: an equal frame must leave it
+  // (and OpenGL's back buffer) as it is.
+  if (OpenGlFrames()) {
+    PaintFrontBuffer(kGreen);
+    PaintBackBuffer(kGreen);
+  } else {
+    PaintWindowOnServer(kGreen);
+  }
   ASSERT_EQ(ShownPixel(5, 5), kGreen);
   for (int frame = 0; frame < 3; ++frame) {
     Draw(100);
     display->Flip(false);
   }
   const std::vector<Rgba> shown = ShownFrame();
-  const std::vector<Rgba> back = BackBuffer();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), kGreen), kWidth * kHeight) << "something was shown";
-  EXPECT_EQ(std::count(back.begin(), back.end(), kGreen), kWidth * kHeight) << "something was drawn";
+  if (OpenGlFrames()) {
+    const std::vector<Rgba> back = BackBuffer();
+    EXPECT_EQ(std::count(back.begin(), back.end(), kGreen), kWidth * kHeight) << "something was drawn";
+  }
 }
 
-TEST_F(Scene, AnExposedWindowIsShownAgain) {
+TEST_P(EitherScene, AnExposedWindowIsShownAgain) {
   Draw(100);
   display->Flip(false);
-  PaintFrontBuffer(kGreen);
+  if (OpenGlFrames()) {
+    PaintFrontBuffer(kGreen);
+  } else {
+    PaintWindowOnServer(kGreen);
+  }
   Draw(100);
   display->Flip(false);
   ASSERT_EQ(ShownPixel(5, 5), kGreen);
@@ -150,83 +167,41 @@ TEST_F(Scene, AnExposedWindowIsShownAgain) {
   EXPECT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "after the expose"), 0);
 }
 
-TEST_F(Scene, AChangedFrameIsDrawnOnlyWhereItChanged) {
+TEST_P(EitherScene, AChangedFrameIsDrawnOnlyWhereItChanged) {
   Draw(100);
   display->Flip(false);
-  // Marks in the back buffer away from the change: drawing the whole frame
-  // would paint over them.
-  PaintBackBuffer(kGreen);
+  // Marks away from the change: drawing the whole frame into OpenGL's back
+  // buffer, or sending pixman's whole surface, would paint over them.
+  if (OpenGlFrames()) {
+    PaintBackBuffer(kGreen);
+  } else {
+    PaintWindowOnServer(kGreen);
+  }
   Draw(200);
   display->Flip(false);
-  const std::vector<Rgba> back = BackBuffer();
-  EXPECT_EQ(At(back, 5, 5), kGreen) << "drawn far from the change";
-  EXPECT_EQ(At(back, 160, 110), kGreen) << "drawn between the square's two places";
+  const std::vector<Rgba> marked = OpenGlFrames() ? BackBuffer() : ShownFrame();
+  EXPECT_EQ(At(marked, 5, 5), kGreen) << "drawn far from the change";
+  EXPECT_EQ(At(marked, 160, 110), kGreen) << "drawn between the square's two places";
   // Where the square was and is now, the window and the back buffer hold
-  // the new frame; the window shows it whole.
+  // the new frame; the window shows it whole (pixman's once it is exposed:
+  // the surface held the whole frame all along).
   const std::vector<Rgba> expected = Expected(200);
   int wrong = 0;
   for (int y = 100; y < 120; ++y)
-    for (const int x : {100, 110, 119, 200, 210, 219}) wrong += At(back, x, y) != At(expected, x, y);
+    for (const int x : {100, 110, 119, 200, 210, 219}) wrong += At(marked, x, y) != At(expected, x, y);
   EXPECT_EQ(wrong, 0);
+  if (!OpenGlFrames()) {
+    SendWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    kit::ProcessPendingEvents();
+    Draw(200);
+    display->Flip(false);
+  }
   EXPECT_EQ(CountWrongPixels(ShownFrame(), expected, "shown"), 0);
 }
 
 TEST_F(PixmanScene, AWindowOfTheLogicalSizeIsDrawnStraightIntoItsSurface) {
   EXPECT_TRUE(kit::CurrentDisplayImpl()->pixmanFrames);
   EXPECT_FALSE(kit::CurrentDisplayImpl()->pixmanPresenter.Scaled());
-}
-
-TEST_F(PixmanScene, AFrameEqualToTheShownOneIsNotSent) {
-  Draw(100);
-  display->Flip(false);
-  ASSERT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "first frame"), 0);
-  // Paint the window on the X server behind the kit's back: an equal frame
-  // must leave it as it is.
-  PaintWindowOnServer(kGreen);
-  ASSERT_EQ(ShownPixel(5, 5), kGreen);
-  for (int frame = 0; frame < 3; ++frame) {
-    Draw(100);
-    display->Flip(false);
-  }
-  const std::vector<Rgba> shown = ShownFrame();
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), kGreen), kWidth * kHeight) << "something was sent";
-}
-
-TEST_F(PixmanScene, AnExposedWindowIsSentAgain) {
-  Draw(100);
-  display->Flip(false);
-  PaintWindowOnServer(kGreen);
-  Draw(100);
-  display->Flip(false);
-  ASSERT_EQ(ShownPixel(5, 5), kGreen);
-
-  SendWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-  kit::ProcessPendingEvents();
-  Draw(100);
-  display->Flip(false);
-  EXPECT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "after the expose"), 0);
-}
-
-TEST_F(PixmanScene, AChangedFrameIsSentOnlyWhereItChanged) {
-  Draw(100);
-  display->Flip(false);
-  PaintWindowOnServer(kGreen);
-  Draw(200);
-  display->Flip(false);
-  const std::vector<Rgba> shown = ShownFrame();
-  EXPECT_EQ(At(shown, 5, 5), kGreen) << "sent far from the change";
-  EXPECT_EQ(At(shown, 160, 110), kGreen) << "sent between the square's two places";
-  const std::vector<Rgba> expected = Expected(200);
-  int wrong = 0;
-  for (int y = 100; y < 120; ++y)
-    for (const int x : {100, 110, 119, 200, 210, 219}) wrong += At(shown, x, y) != At(expected, x, y);
-  EXPECT_EQ(wrong, 0);
-  // And the surface held the whole frame all along.
-  SendWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-  kit::ProcessPendingEvents();
-  Draw(200);
-  display->Flip(false);
-  EXPECT_EQ(CountWrongPixels(ShownFrame(), expected, "after the expose"), 0);
 }
 
 TEST_P(EitherScene, AResizedWindowShowsTheFrameScaledAndAtItsSizeAgain) {
@@ -573,6 +548,40 @@ void Reference::DrawEach(const std::vector<SceneDraw>& draws) {
   glFinish();
 }
 
+// The comparison scene's two pictures in the kit and in a reference of
+// their own (OpenGL's frames unless a test asks for pixman's).
+class Comparison : public Window {
+ protected:
+  // Frame `frame` through the kit and in the reference: what the window
+  // shows, what the reference drew.
+  void ShowFrame(int frame, std::vector<Rgba>& shown, std::vector<Rgba>& expected) {
+    ThroughTheKit(*display, ComparisonScene(frame), kitPictures);
+    display->Flip(false);
+    shown = ShownFrame();
+    expected = reference->Draw(ComparisonScene(frame));
+  }
+
+  void SetUpComparison() {
+    LoadPicture(backdrop, backdropPixels, "backdrop.tga");
+    LoadPicture(sprites, spritePixels, "sprites.tga");
+    reference = std::make_unique<Reference>(referencePictures);
+    ASSERT_TRUE(reference->Ready());
+  }
+
+  const TestPicture backdropPixels = PatternPicture(kWidth, kHeight, true);
+  const TestPicture spritePixels = PatternPicture(320, 40, true);
+  KGraphic backdrop;
+  KGraphic sprites;
+  KGraphic* kitPictures[2] = {&backdrop, &sprites};
+  const TestPicture* referencePictures[2] = {&backdropPixels, &spritePixels};
+  std::unique_ptr<Reference> reference;
+};
+
+class PixmanComparison : public Comparison {
+ protected:
+  PixmanComparison() { frames = "pixman"; }
+};
+
 // How many blended draws of the frame can reach a pixel.
 int BlendedLayersAt(const kit::DrawList& frame, int x, int y) {
   int layers = 0;
@@ -588,22 +597,12 @@ int BlendedLayersAt(const kit::DrawList& frame, int x, int y) {
 // blended draws over pictures of every alpha: each back end rounds each
 // blend its own way (pixman's pictures are premultiplied, rounded once at
 // load), and where two or more stack the sum may come to 3/255.
-TEST_F(PixmanWindow, PixmanGivesThePixelsOfOpenGlDrawingEachQuadOnItsOwn) {
-  const TestPicture backdropPixels = PatternPicture(kWidth, kHeight, true);
-  const TestPicture spritePixels = PatternPicture(320, 40, true);
-  KGraphic backdrop;
-  KGraphic sprites;
-  LoadPicture(backdrop, backdropPixels, "backdrop.tga");
-  LoadPicture(sprites, spritePixels, "sprites.tga");
-  KGraphic* kitPictures[2] = {&backdrop, &sprites};
-  const TestPicture* referencePictures[2] = {&backdropPixels, &spritePixels};
-  Reference reference(referencePictures);
-  ASSERT_TRUE(reference.Ready());
+TEST_F(PixmanComparison, PixmanGivesThePixelsOfOpenGlDrawingEachQuadOnItsOwn) {
+  SetUpComparison();
+  if (HasFatalFailure()) return;
+  std::vector<Rgba> shown, expected;
   for (int frame = 0; frame < 7; ++frame) {
-    ThroughTheKit(*display, ComparisonScene(frame), kitPictures);
-    display->Flip(false);
-    const std::vector<Rgba> shown = ShownFrame();
-    const std::vector<Rgba> expected = reference.Draw(ComparisonScene(frame));
+    ShowFrame(frame, shown, expected);
     const kit::DrawList& list = kit::CurrentDisplayImpl()->frames.Shown();
     const BackEndComparison comparison =
         CompareBackEnds(shown, expected, kWidth, kHeight, ScreenRect{0, 0, kWidth, kHeight}, list, kWidth, kHeight);
@@ -628,25 +627,15 @@ TEST_F(PixmanWindow, PixmanGivesThePixelsOfOpenGlDrawingEachQuadOnItsOwn) {
   }
 }
 
-TEST_F(Window, BatchedDrawingGivesThePixelsOfDrawingEachQuadOnItsOwn) {
-  const TestPicture backdropPixels = PatternPicture(kWidth, kHeight, true);
-  const TestPicture spritePixels = PatternPicture(320, 40, true);
-  KGraphic backdrop;
-  KGraphic sprites;
-  LoadPicture(backdrop, backdropPixels, "backdrop.tga");
-  LoadPicture(sprites, spritePixels, "sprites.tga");
-  KGraphic* kitPictures[2] = {&backdrop, &sprites};
-  const TestPicture* referencePictures[2] = {&backdropPixels, &spritePixels};
-  Reference reference(referencePictures);
-  ASSERT_TRUE(reference.Ready());
-
+TEST_F(Comparison, BatchedDrawingGivesThePixelsOfDrawingEachQuadOnItsOwn) {
+  SetUpComparison();
+  if (HasFatalFailure()) return;
   // Frame 0 is drawn whole, the others only where they differ from the
   // frame before them.
+  std::vector<Rgba> shown, expected;
   for (int frame = 0; frame < 7; ++frame) {
-    ThroughTheKit(*display, ComparisonScene(frame), kitPictures);
-    display->Flip(false);
-    const std::vector<Rgba> shown = ShownFrame();
-    EXPECT_EQ(CountWrongPixels(shown, reference.Draw(ComparisonScene(frame)), "frame"), 0) << "frame " << frame;
+    ShowFrame(frame, shown, expected);
+    EXPECT_EQ(CountWrongPixels(shown, expected, "frame"), 0) << "frame " << frame;
   }
 }
 

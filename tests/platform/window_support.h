@@ -64,12 +64,6 @@ class Window : public testing::Test {
   TempDirectory files;
 };
 
-// The fixture with pixman's frames.
-class PixmanWindow : public Window {
- protected:
-  PixmanWindow() { frames = "pixman"; }
-};
-
 // The same tests on both of the kit's ways of making frames.
 class EitherFrames : public Window, public testing::WithParamInterface<const char*> {
  protected:
