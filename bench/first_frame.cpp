@@ -102,10 +102,12 @@ std::string Details(pid_t pid) {
   std::set<std::string> libraries;
   while (std::getline(maps, line)) {
     const std::size_t path = line.find('/');
-    if (path != std::string::npos && line.find(".so", path) != std::string::npos) libraries.insert(line.substr(path));
+    if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+      libraries.insert(line.substr(path));
   }
-  const bool llvm = std::any_of(libraries.begin(), libraries.end(),
-                                [](const std::string& library) { return library.find("libLLVM") != std::string::npos; });
+  const bool llvm = std::any_of(libraries.begin(), libraries.end(), [](const std::string& library) {
+    return library.find("libLLVM") != std::string::npos;
+  });
   return " " + std::to_string(peak) + " " + std::to_string(libraries.size()) + (llvm ? " 1" : " 0");
 }
 

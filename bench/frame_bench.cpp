@@ -108,7 +108,8 @@ struct Scene {
     KGraphic::SetFilter(false);
     ready = display.Create(kWidth, kHeight, 32, windowed, "Rotarix frame bench") &&
             backdrop.Load(backdropPath.c_str(), false, false, true) &&
-            balls.Load(ballsPath.c_str(), true, false, true) && font.Load(fontPath.c_str(), true, false, true);
+            balls.Load(ballsPath.c_str(), true, false, true) &&
+            font.Load(fontPath.c_str(), true, false, true);
     std::filesystem::remove_all(folder);
   }
 

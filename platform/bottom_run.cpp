@@ -34,8 +34,8 @@ std::size_t BottomRun::HeldOf(const DrawList& frame) const {
   return std::equal(run_.begin(), run_.end(), frame.begin()) ? run_.size() : 0;
 }
 
-BottomRun::Growth BottomRun::Update(const DrawList& before, const DrawList& frame, double changedShare, int width,
-                                    int height) {
+BottomRun::Growth BottomRun::Update(const DrawList& before, const DrawList& frame, double changedShare,
+                                    int width, int height) {
   // Kept only what the last frames have all shared: a run that changes
   // every frame would cost a render more each time.
   const std::size_t shared = SharedAtBottom(before, frame);

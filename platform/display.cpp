@@ -170,8 +170,8 @@ SDL_Window* CreateDesktopWindow(const char* title, Uint32 kind) {
 // SDL_WINDOW_OPENGL for OpenGL frames, 0 for pixman's.
 SDL_Window* MakeWindow(int width, int height, bool windowed, const char* title, Uint32 kind) {
   const char* caption = title ? title : "";
-  SDL_Window* window = windowed ? SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                                   height, kind | SDL_WINDOW_ALLOW_HIGHDPI)
+  SDL_Window* window = windowed ? SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                   width, height, kind | SDL_WINDOW_ALLOW_HIGHDPI)
                                 : CreateDesktopWindow(caption, kind);
   if (!window) {
     std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());

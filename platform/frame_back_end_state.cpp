@@ -24,7 +24,8 @@ FrameRecorder* Recorder() {
   if (!state.recorderChecked) {
     state.recorderChecked = true;
     const char* path = std::getenv("ROTARIX_RECORD_FRAMES");
-    if (path && *path && !state.recorder.Open(path)) std::fprintf(stderr, "%s: cannot record frames there\n", path);
+    if (path && *path && !state.recorder.Open(path))
+      std::fprintf(stderr, "%s: cannot record frames there\n", path);
   }
   return state.recorder.On() ? &state.recorder : nullptr;
 }

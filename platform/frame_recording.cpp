@@ -17,10 +17,10 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"load", RecordedCall::Kind::Load, true},         {"grab", RecordedCall::Kind::Grab, true},
-    {"release", RecordedCall::Kind::Release, true},   {"clear-colour", RecordedCall::Kind::ClearColour, false},
-    {"view", RecordedCall::Kind::View, false},        {"region", RecordedCall::Kind::Region, true},
-    {"effect", RecordedCall::Kind::Effect, true},     {"fill", RecordedCall::Kind::Fill, false},
+    {"load", RecordedCall::Kind::Load, true},       {"grab", RecordedCall::Kind::Grab, true},
+    {"release", RecordedCall::Kind::Release, true}, {"clear-colour", RecordedCall::Kind::ClearColour, false},
+    {"view", RecordedCall::Kind::View, false},      {"region", RecordedCall::Kind::Region, true},
+    {"effect", RecordedCall::Kind::Effect, true},   {"fill", RecordedCall::Kind::Fill, false},
     {"flip", RecordedCall::Kind::Flip, false},
 };
 
@@ -52,7 +52,8 @@ std::size_t NumbersOf(RecordedCall::Kind kind) {
 double Flag(bool value) { return value ? 1 : 0; }
 
 long long UnixMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -110,16 +111,16 @@ void FrameRecorder::View(float dx, float dy, float angle, float zoom, bool clear
   Line("view", {dx, dy, angle, zoom, Flag(clear)});
 }
 
-void FrameRecorder::Region(const void* picture, bool blended, float sx1, float sy1, float sx2, float sy2, float dx,
-                           float dy, bool flipX, bool flipY) {
-  Line("region",
-       {static_cast<double>(IdOf(picture)), Flag(blended), sx1, sy1, sx2, sy2, dx, dy, Flag(flipX), Flag(flipY)});
+void FrameRecorder::Region(const void* picture, bool blended, float sx1, float sy1, float sx2, float sy2,
+                           float dx, float dy, bool flipX, bool flipY) {
+  Line("region", {static_cast<double>(IdOf(picture)), Flag(blended), sx1, sy1, sx2, sy2, dx, dy, Flag(flipX),
+                  Flag(flipY)});
 }
 
-void FrameRecorder::Effect(const void* picture, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                           float angle, float zoom, float alpha, bool flipX, bool flipY) {
-  Line("effect", {static_cast<double>(IdOf(picture)), sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, Flag(flipX),
-                  Flag(flipY)});
+void FrameRecorder::Effect(const void* picture, float sx1, float sy1, float sx2, float sy2, float dx,
+                           float dy, float angle, float zoom, float alpha, bool flipX, bool flipY) {
+  Line("effect", {static_cast<double>(IdOf(picture)), sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha,
+                  Flag(flipX), Flag(flipY)});
 }
 
 void FrameRecorder::Fill(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {

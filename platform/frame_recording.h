@@ -43,10 +43,10 @@ class FrameRecorder {
   void Released(const void* picture);
   void ClearColour(float r, float g, float b, float a);
   void View(float dx, float dy, float angle, float zoom, bool clear);
-  void Region(const void* picture, bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-              bool flipX, bool flipY);
-  void Effect(const void* picture, float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-              float zoom, float alpha, bool flipX, bool flipY);
+  void Region(const void* picture, bool blended, float sx1, float sy1, float sx2, float sy2, float dx,
+              float dy, bool flipX, bool flipY);
+  void Effect(const void* picture, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+              float angle, float zoom, float alpha, bool flipX, bool flipY);
   void Fill(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
   void Flip();
   // How many flips were recorded: the frame being drawn now has this index.

@@ -161,15 +161,16 @@ bool KGraphic::Load(const char* path, bool withAlpha, bool /*keepPixels*/, bool 
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
   if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Released(impl_);
   impl_->Release();
-  impl_->texture = MakePicture(*kit::CurrentDisplayImpl(), picture.width, picture.height, std::move(picture.rgba),
-                               linearFiltering);
+  impl_->texture = MakePicture(*kit::CurrentDisplayImpl(), picture.width, picture.height,
+                               std::move(picture.rgba), linearFiltering);
   if (!impl_->texture) {
     KFiles::MessageBox(name.c_str(), kPictureNotFoundMessage);
     return false;
   }
   impl_->width = picture.width;
   impl_->height = picture.height;
-  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Loaded(impl_, name, withAlpha, linearFiltering);
+  if (kit::FrameRecorder* recorder = kit::Recorder())
+    recorder->Loaded(impl_, name, withAlpha, linearFiltering);
   return true;
 }
 
@@ -249,7 +250,8 @@ bool KGraphic::GrabScreen() {
   if (display->pixmanFrames) {
     pixman_image_t* image = display->pixmanPresenter.RenderOpaque(display->frames.Shown());
     if (!image) return false;
-    impl_->texture = std::make_shared<const kit::PictureTexture>(kit::OpaquePixmanPicture(image, linearFiltering));
+    impl_->texture =
+        std::make_shared<const kit::PictureTexture>(kit::OpaquePixmanPicture(image, linearFiltering));
   } else {
     // Without an alpha channel where the driver can draw into one: the
     // grab then samples as opaque at no cost.

@@ -30,7 +30,8 @@ pixman_image_t* StraightenedCopy(pixman_image_t* premultiplied) {
       const std::uint32_t pixel = from[y * fromStride + x];
       const std::uint32_t alpha = pixel >> 24;
       to[y * toStride + x] = 0xFF000000u | Straightened(Channel(pixel, 16), alpha) << 16 |
-                             Straightened(Channel(pixel, 8), alpha) << 8 | Straightened(Channel(pixel, 0), alpha);
+                             Straightened(Channel(pixel, 8), alpha) << 8 |
+                             Straightened(Channel(pixel, 0), alpha);
     }
   return straight;
 }
@@ -86,9 +87,10 @@ OwnedPixmanPicture MakePixmanPicture(int width, int height, std::vector<std::uin
   for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t* p = &rgba[i * 4];
     const std::uint32_t alpha = p[3];
-    const std::uint32_t pixel = alpha == 255 ? 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]
-                                             : alpha << 24 | Premultiplied(p[0], alpha) << 16 |
-                                                   Premultiplied(p[1], alpha) << 8 | Premultiplied(p[2], alpha);
+    const std::uint32_t pixel =
+        alpha == 255 ? 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]
+                     : alpha << 24 | Premultiplied(p[0], alpha) << 16 | Premultiplied(p[1], alpha) << 8 |
+                           Premultiplied(p[2], alpha);
     std::memcpy(p, &pixel, sizeof pixel);
   }
   picture->pixels_ = std::move(rgba);

@@ -34,7 +34,8 @@ struct PixmanPicture {
 
  private:
   friend std::unique_ptr<PixmanPicture, PixmanPictureDeleter> MakePixmanPicture(int, int,
-                                                                               std::vector<std::uint8_t>, bool);
+                                                                                std::vector<std::uint8_t>,
+                                                                                bool);
   friend std::unique_ptr<PixmanPicture, PixmanPictureDeleter> OpaquePixmanPicture(pixman_image_t*, bool);
   // The premultiplied image's pixels, where they were decoded.
   std::vector<std::uint8_t> pixels_;

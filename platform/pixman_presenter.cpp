@@ -17,9 +17,9 @@ struct SurfaceFormat {
 
 // The window surfaces SDL makes (the X visual's format) that pixman draws into.
 constexpr SurfaceFormat kSurfaceFormats[] = {
-    {SDL_PIXELFORMAT_RGB888, PIXMAN_x8r8g8b8},   {SDL_PIXELFORMAT_ARGB8888, PIXMAN_a8r8g8b8},
-    {SDL_PIXELFORMAT_BGR888, PIXMAN_x8b8g8r8},   {SDL_PIXELFORMAT_ABGR8888, PIXMAN_a8b8g8r8},
-    {SDL_PIXELFORMAT_RGB565, PIXMAN_r5g6b5},     {SDL_PIXELFORMAT_BGR565, PIXMAN_b5g6r5},
+    {SDL_PIXELFORMAT_RGB888, PIXMAN_x8r8g8b8}, {SDL_PIXELFORMAT_ARGB8888, PIXMAN_a8r8g8b8},
+    {SDL_PIXELFORMAT_BGR888, PIXMAN_x8b8g8r8}, {SDL_PIXELFORMAT_ABGR8888, PIXMAN_a8b8g8r8},
+    {SDL_PIXELFORMAT_RGB565, PIXMAN_r5g6b5},   {SDL_PIXELFORMAT_BGR565, PIXMAN_b5g6r5},
 };
 
 bool PixmanFormatOf(Uint32 sdlFormat, pixman_format_code_t& format) {
@@ -83,8 +83,8 @@ bool PixmanPresenter::TakeSurface() {
   const bool wasScaled = frame_ && !direct_;
   Unref(scaleSource_);
   Unref(windowImage_);
-  windowImage_ = pixman_image_create_bits(format, surface->w, surface->h, static_cast<uint32_t*>(surface->pixels),
-                                          surface->pitch);
+  windowImage_ = pixman_image_create_bits(format, surface->w, surface->h,
+                                          static_cast<uint32_t*>(surface->pixels), surface->pitch);
   if (!windowImage_) return false;
   windowWidth_ = surface->w;
   windowHeight_ = surface->h;
@@ -104,9 +104,10 @@ bool PixmanPresenter::TakeSurface() {
     frame_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, nullptr, 0);
     frameHoldsShown_ = false;
   }
-  scaleSource_ = frame_ ? pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, pixman_image_get_data(frame_),
-                                                   pixman_image_get_stride(frame_))
-                        : nullptr;
+  scaleSource_ =
+      frame_ ? pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, pixman_image_get_data(frame_),
+                                        pixman_image_get_stride(frame_))
+             : nullptr;
   if (!scaleSource_) return false;
   picture_ = FitPicture(width_, height_, windowWidth_, windowHeight_);
   if (picture_.width <= 0 || picture_.height <= 0) return false;
@@ -122,7 +123,8 @@ bool PixmanPresenter::TakeSurface() {
   transform.matrix[0][2] = pixman_double_to_fixed(-picture_.x * scaleX);
   transform.matrix[1][2] = pixman_double_to_fixed(-picture_.y * scaleY);
   pixman_image_set_transform(scaleSource_, &transform);
-  pixman_image_set_filter(scaleSource_, oneToOne ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_filter(scaleSource_, oneToOne ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr,
+                          0);
   // Samples past the picture's edge repeat its edge, as OpenGL's clamp does.
   pixman_image_set_repeat(scaleSource_, PIXMAN_REPEAT_PAD);
   // The bars: above, below, left and right of the picture.
@@ -156,7 +158,8 @@ void PixmanPresenter::Show(const DrawList& before, const DrawList& frame) {
       SDL_UpdateWindowSurface(window_);
     } else {
       std::vector<SDL_Rect> rects;
-      for (const PixelBox& area : areas) rects.push_back({area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1});
+      for (const PixelBox& area : areas)
+        rects.push_back({area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1});
       SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
   } else {
@@ -194,8 +197,8 @@ void PixmanPresenter::KeepBottomRun(const DrawList& before, const DrawList& fram
     bottomRun_.Drop();
     return;
   }
-  RenderWithPixman(std::span<const DrawCommand>(frame).subspan(growth.from, growth.to - growth.from), bottomImage_,
-                   width_, height_, PixelBox{0, 0, width_, height_});
+  RenderWithPixman(std::span<const DrawCommand>(frame).subspan(growth.from, growth.to - growth.from),
+                   bottomImage_, width_, height_, PixelBox{0, 0, width_, height_});
 }
 
 std::vector<SDL_Rect> PixmanPresenter::ScaleOnto(const std::vector<PixelBox>& areas) {
@@ -207,11 +210,13 @@ std::vector<SDL_Rect> PixmanPresenter::ScaleOnto(const std::vector<PixelBox>& ar
     // the filter, one more on every side.
     const int x1 = std::max(picture_.x, static_cast<int>(std::floor(picture_.x + area.x1 * scaleX)) - 1);
     const int y1 = std::max(picture_.y, static_cast<int>(std::floor(picture_.y + area.y1 * scaleY)) - 1);
-    const int x2 = std::min(picture_.x + picture_.width, static_cast<int>(std::ceil(picture_.x + area.x2 * scaleX)) + 1);
-    const int y2 = std::min(picture_.y + picture_.height, static_cast<int>(std::ceil(picture_.y + area.y2 * scaleY)) + 1);
+    const int x2 =
+        std::min(picture_.x + picture_.width, static_cast<int>(std::ceil(picture_.x + area.x2 * scaleX)) + 1);
+    const int y2 = std::min(picture_.y + picture_.height,
+                            static_cast<int>(std::ceil(picture_.y + area.y2 * scaleY)) + 1);
     if (x2 <= x1 || y2 <= y1) continue;
-    pixman_image_composite32(PIXMAN_OP_SRC, scaleSource_, nullptr, windowImage_, x1, y1, 0, 0, x1, y1, x2 - x1,
-                             y2 - y1);
+    pixman_image_composite32(PIXMAN_OP_SRC, scaleSource_, nullptr, windowImage_, x1, y1, 0, 0, x1, y1,
+                             x2 - x1, y2 - y1);
     rects.push_back({x1, y1, x2 - x1, y2 - y1});
   }
   return rects;

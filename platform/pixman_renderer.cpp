@@ -16,7 +16,9 @@ constexpr double kFixedOne = 65536.0;
 // to nothing, a picture scaled past any screen).
 constexpr double kLargestEntry = 30000.0;
 
-std::uint32_t Byte(float value) { return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+std::uint32_t Byte(float value) {
+  return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
 
 // An 8-bit colour as pixman's 16-bit one, premultiplied as asked.
 pixman_color_t Colour(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha) {
@@ -58,8 +60,8 @@ bool NearWhole(double value) { return std::abs(value - std::round(value)) < 1e-6
 
 // The map moves by whole pixels only.
 bool WholeShift(const Affine& m) {
-  return std::abs(m.a - 1) < 1e-9 && std::abs(m.d - 1) < 1e-9 && std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 &&
-         NearWhole(m.e) && NearWhole(m.f);
+  return std::abs(m.a - 1) < 1e-9 && std::abs(m.d - 1) < 1e-9 && std::abs(m.b) < 1e-9 &&
+         std::abs(m.c) < 1e-9 && NearWhole(m.e) && NearWhole(m.f);
 }
 
 bool ToFixed(double value, pixman_fixed_t& fixed) {
@@ -91,10 +93,12 @@ pixman_image_t* PartOf(pixman_image_t* image, int x1, int y1, int x2, int y2) {
 // Where a quad's corners are in its source's pixels: left, top, right, bottom.
 void SourceEdges(const DrawCommand& command, int sourceWidth, int sourceHeight, double edges[4]) {
   for (int i = 0; i < 4; ++i)
-    edges[i] = command.texture ? command.source[i] * (i % 2 == 0 ? sourceWidth : sourceHeight) : (i < 2 ? 0 : 1);
+    edges[i] =
+        command.texture ? command.source[i] * (i % 2 == 0 ? sourceWidth : sourceHeight) : (i < 2 ? 0 : 1);
 }
 
-void RenderQuad(const DrawCommand& command, pixman_image_t* target, int width, int height, const PixelBox& area) {
+void RenderQuad(const DrawCommand& command, pixman_image_t* target, int width, int height,
+                const PixelBox& area) {
   const PixelBox box = Meet(CommandBounds(command, width, height), area);
   if (box.Empty()) return;
   PixmanPicture* picture = command.texture ? command.texture->pixels.get() : nullptr;
@@ -133,19 +137,23 @@ void RenderQuad(const DrawCommand& command, pixman_image_t* target, int width, i
     mask = pixman_image_create_solid_fill(&fade);
   }
   if (picture && PlacedOnWholePixels(command) && WholeShift(windowToSource)) {
-    pixman_image_composite32(op, source, mask, target, box.x1 + static_cast<int>(std::lround(windowToSource.e)),
-                             box.y1 + static_cast<int>(std::lround(windowToSource.f)), 0, 0, box.x1, box.y1, boxWidth,
-                             boxHeight);
+    pixman_image_composite32(
+        op, source, mask, target, box.x1 + static_cast<int>(std::lround(windowToSource.e)),
+        box.y1 + static_cast<int>(std::lround(windowToSource.f)), 0, 0, box.x1, box.y1, boxWidth, boxHeight);
     if (mask) pixman_image_unref(mask);
     return;
   }
 
   // Turned, scaled or flipped: through the part of the source the quad
   // shows, sampled at each window pixel's centre.
-  const int x1 = std::clamp(static_cast<int>(std::floor(std::min(sourceEdges[0], sourceEdges[2]) + 1e-6)), 0, sourceWidth);
-  const int x2 = std::clamp(static_cast<int>(std::ceil(std::max(sourceEdges[0], sourceEdges[2]) - 1e-6)), 0, sourceWidth);
-  const int y1 = std::clamp(static_cast<int>(std::floor(std::min(sourceEdges[1], sourceEdges[3]) + 1e-6)), 0, sourceHeight);
-  const int y2 = std::clamp(static_cast<int>(std::ceil(std::max(sourceEdges[1], sourceEdges[3]) - 1e-6)), 0, sourceHeight);
+  const int x1 = std::clamp(static_cast<int>(std::floor(std::min(sourceEdges[0], sourceEdges[2]) + 1e-6)), 0,
+                            sourceWidth);
+  const int x2 = std::clamp(static_cast<int>(std::ceil(std::max(sourceEdges[0], sourceEdges[2]) - 1e-6)), 0,
+                            sourceWidth);
+  const int y1 = std::clamp(static_cast<int>(std::floor(std::min(sourceEdges[1], sourceEdges[3]) + 1e-6)), 0,
+                            sourceHeight);
+  const int y2 = std::clamp(static_cast<int>(std::ceil(std::max(sourceEdges[1], sourceEdges[3]) - 1e-6)), 0,
+                            sourceHeight);
   pixman_image_t* part = nullptr;
   if (picture && x2 > x1 && y2 > y1) {
     part = PartOf(source, x1, y1, x2, y2);
@@ -153,7 +161,8 @@ void RenderQuad(const DrawCommand& command, pixman_image_t* target, int width, i
     part = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &fillPixel, 4);
   }
   const bool linear = picture && picture->linear;
-  Affine windowToPart = Affine{1, 0, 0, 1, static_cast<double>(-x1), static_cast<double>(-y1)}.Then(windowToSource);
+  Affine windowToPart =
+      Affine{1, 0, 0, 1, static_cast<double>(-x1), static_cast<double>(-y1)}.Then(windowToSource);
   // pixman's nearest sample is the pixel below the point less its smallest
   // step, OpenGL's the pixel below the point: shifted by that step, a point
   // on a pixel's edge takes the same pixel in both.
@@ -167,8 +176,8 @@ void RenderQuad(const DrawCommand& command, pixman_image_t* target, int width, i
     pixman_image_set_filter(part, linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     // Unblended draws come from opaque straight colours: over is a copy
     // inside the quad and leaves the rest of the box alone.
-    pixman_image_composite32(PIXMAN_OP_OVER, part, mask, target, box.x1, box.y1, 0, 0, box.x1, box.y1, boxWidth,
-                             boxHeight);
+    pixman_image_composite32(PIXMAN_OP_OVER, part, mask, target, box.x1, box.y1, 0, 0, box.x1, box.y1,
+                             boxWidth, boxHeight);
   }
   if (part) pixman_image_unref(part);
   if (mask) pixman_image_unref(mask);

@@ -20,8 +20,8 @@ bool WindowManagerRuns() {
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                              &count, &left, &data) == Success &&
+    runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                              &format, &count, &left, &data) == Success &&
            type == XA_WINDOW && count == 1;
     if (data) XFree(data);
   }

@@ -109,7 +109,8 @@ class GameFrames : public testing::Test {
     int windowX = 0, windowY = 0;
     SDL_GetWindowPosition(kit::CurrentDisplayImpl()->window, &windowX, &windowY);
     SDL_WarpMouseGlobal(windowX + StartGameButton.x + 40, windowY + StartGameButton.y + 10);
-    if (!FramesUntil([&] { return game.buttons.HoverIndex == Layout::MainMenu::StartGame; }, PointerFrameLimit))
+    if (!FramesUntil([&] { return game.buttons.HoverIndex == Layout::MainMenu::StartGame; },
+                     PointerFrameLimit))
       return "START was never hovered";
     if (!RunOneFrame()) return "the menu ended";
     moments.menuHover = FrameNow();
@@ -202,10 +203,11 @@ TEST_F(GameFrames, BothWaysShowTheSamePictures) {
     }
     const ScreenRect picture = FitPicture(kWidth, kHeight, pixman.windowWidth, pixman.windowHeight);
     const BackEndComparison comparison =
-        CompareBackEnds(pixman.pixels, openGl.pixels, pixman.windowWidth, pixman.windowHeight, picture, pixman.frame,
-                        kWidth, kHeight, &pixmanLogical.pixels, &openGlLogical.pixels);
+        CompareBackEnds(pixman.pixels, openGl.pixels, pixman.windowWidth, pixman.windowHeight, picture,
+                        pixman.frame, kWidth, kHeight, &pixmanLogical.pixels, &openGlLogical.pixels);
     EXPECT_EQ(comparison.pixels, pixman.windowWidth * pixman.windowHeight) << c.what;
-    EXPECT_EQ(comparison.unexplainedCount, 0) << c.what << ": " << testing::PrintToString(comparison.unexplained);
+    EXPECT_EQ(comparison.unexplainedCount, 0)
+        << c.what << ": " << testing::PrintToString(comparison.unexplained);
     if (!c.turnedOrScaled) {
       EXPECT_EQ(comparison.atTexelEdges, 0) << c.what;
     }
@@ -214,9 +216,10 @@ TEST_F(GameFrames, BothWaysShowTheSamePictures) {
     }
     // Both are rare: a few pixels in a thousand.
     EXPECT_LT(comparison.atTexelEdges + comparison.byTheFilter, comparison.pixels / 200) << c.what;
-    std::printf("%s: of %d pixels, %d differ by more than %d/255 where a turned or scaled draw samples a texel's "
-                "edge, %d by the filter's rounding\n",
-                c.what, comparison.pixels, comparison.atTexelEdges, kChannelTolerance, comparison.byTheFilter);
+    std::printf(
+        "%s: of %d pixels, %d differ by more than %d/255 where a turned or scaled draw samples a texel's "
+        "edge, %d by the filter's rounding\n",
+        c.what, comparison.pixels, comparison.atTexelEdges, kChannelTolerance, comparison.byTheFilter);
   }
 }
 

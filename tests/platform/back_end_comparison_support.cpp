@@ -35,8 +35,9 @@ bool SamplesATexelEdge(const kit::DrawList& frame, int width, int height, int x,
 }
 
 BackEndComparison CompareBackEnds(const std::vector<Rgba>& a, const std::vector<Rgba>& b, int windowWidth,
-                                  int windowHeight, const ScreenRect& picture, const kit::DrawList& frame, int width,
-                                  int height, const std::vector<Rgba>* logicalA, const std::vector<Rgba>* logicalB) {
+                                  int windowHeight, const ScreenRect& picture, const kit::DrawList& frame,
+                                  int width, int height, const std::vector<Rgba>* logicalA,
+                                  const std::vector<Rgba>* logicalB) {
   BackEndComparison result;
   const bool oneToOne = picture.width == width && picture.height == height;
   for (int y = 0; y < windowHeight; ++y)
@@ -47,13 +48,16 @@ BackEndComparison CompareBackEnds(const std::vector<Rgba>& a, const std::vector<
       if (Difference(a[i], b[i]) <= kChannelTolerance) continue;
       bool explained = false;
       bool filtered = false;
-      if (x >= picture.x && y >= picture.y && x < picture.x + picture.width && y < picture.y + picture.height) {
+      if (x >= picture.x && y >= picture.y && x < picture.x + picture.width &&
+          y < picture.y + picture.height) {
         // The logical pixels the window pixel shows: one at the logical
         // size, the filter's four when scaled.
         const double logicalX = (x + 0.5 - picture.x) * width / picture.width;
         const double logicalY = (y + 0.5 - picture.y) * height / picture.height;
-        const int firstX = oneToOne ? static_cast<int>(logicalX) : static_cast<int>(std::floor(logicalX - 0.5));
-        const int firstY = oneToOne ? static_cast<int>(logicalY) : static_cast<int>(std::floor(logicalY - 0.5));
+        const int firstX =
+            oneToOne ? static_cast<int>(logicalX) : static_cast<int>(std::floor(logicalX - 0.5));
+        const int firstY =
+            oneToOne ? static_cast<int>(logicalY) : static_cast<int>(std::floor(logicalY - 0.5));
         const int reach = oneToOne ? 1 : 2;
         int logicalDifference = 0;
         for (int ly = std::max(firstY, 0); ly < std::min(firstY + reach, height); ++ly)
@@ -70,8 +74,8 @@ BackEndComparison CompareBackEnds(const std::vector<Rgba>& a, const std::vector<
       } else if (filtered) {
         ++result.byTheFilter;
       } else if (++result.unexplainedCount <= 5) {
-        result.unexplained.push_back("at " + std::to_string(x) + "," + std::to_string(y) + " " + Describe(a[i]) +
-                                     " against " + Describe(b[i]));
+        result.unexplained.push_back("at " + std::to_string(x) + "," + std::to_string(y) + " " +
+                                     Describe(a[i]) + " against " + Describe(b[i]));
       }
     }
   return result;

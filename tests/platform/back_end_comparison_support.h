@@ -40,6 +40,6 @@ bool SamplesATexelEdge(const kit::DrawList& frame, int width, int height, int x,
 // window, logicalA and logicalB are the pictures of the same frame in
 // windows of the logical size.
 BackEndComparison CompareBackEnds(const std::vector<Rgba>& a, const std::vector<Rgba>& b, int windowWidth,
-                                  int windowHeight, const ScreenRect& picture, const kit::DrawList& frame, int width,
-                                  int height, const std::vector<Rgba>* logicalA = nullptr,
+                                  int windowHeight, const ScreenRect& picture, const kit::DrawList& frame,
+                                  int width, int height, const std::vector<Rgba>* logicalA = nullptr,
                                   const std::vector<Rgba>* logicalB = nullptr);

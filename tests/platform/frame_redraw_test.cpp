@@ -274,8 +274,8 @@ TEST_P(EitherFrames, AChangedFrameScaledOntoTheWindowShowsTheWholeFrameScaled) {
   int wrong = 0;
   for (std::size_t i = 0; i < whole.size(); ++i)
     if (changed[i] != whole[i] && ++wrong <= 5)
-      ADD_FAILURE() << "at " << i % desktop.w << "," << i / desktop.w << " " << Describe(changed[i]) << " instead of "
-                    << Describe(whole[i]);
+      ADD_FAILURE() << "at " << i % desktop.w << "," << i / desktop.w << " " << Describe(changed[i])
+                    << " instead of " << Describe(whole[i]);
   EXPECT_EQ(wrong, 0);
 }
 
@@ -315,7 +315,7 @@ TEST_P(EitherFrames, AFrameDrawnWithoutClearingStartsFromTheFrameTwoFlipsBack) {
 // balls) must fade as the background does, not faster.
 TEST_P(EitherFrames, AGrabIsOpaqueWhereBlendedDrawsLanded) {
   ClearTo(kBlack);
-  KGraphic::FillRect(0, 0, 320, kHeight, 1, 0, 0, 1);       // opaque red on the left
+  KGraphic::FillRect(0, 0, 320, kHeight, 1, 0, 0, 1);          // opaque red on the left
   KGraphic::FillRect(320, 0, kWidth, kHeight, 1, 0, 0, 0.5f);  // half red over black on the right
   display->Flip(false);
   KGraphic grab;
@@ -604,8 +604,8 @@ TEST_F(PixmanComparison, PixmanGivesThePixelsOfOpenGlDrawingEachQuadOnItsOwn) {
   for (int frame = 0; frame < 7; ++frame) {
     ShowFrame(frame, shown, expected);
     const kit::DrawList& list = kit::CurrentDisplayImpl()->frames.Shown();
-    const BackEndComparison comparison =
-        CompareBackEnds(shown, expected, kWidth, kHeight, ScreenRect{0, 0, kWidth, kHeight}, list, kWidth, kHeight);
+    const BackEndComparison comparison = CompareBackEnds(
+        shown, expected, kWidth, kHeight, ScreenRect{0, 0, kWidth, kHeight}, list, kWidth, kHeight);
     EXPECT_LT(comparison.atTexelEdges, kWidth * kHeight / 500) << "frame " << frame;
     int stacked = 0;
     int other = 0;
@@ -613,13 +613,14 @@ TEST_F(PixmanComparison, PixmanGivesThePixelsOfOpenGlDrawingEachQuadOnItsOwn) {
       for (int x = 0; x < kWidth; ++x) {
         const Rgba got = At(shown, x, y);
         const Rgba want = At(expected, x, y);
-        const int difference = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+        const int difference =
+            std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
         if (difference <= kChannelTolerance || SamplesATexelEdge(list, kWidth, kHeight, x, y)) continue;
         if (difference == kChannelTolerance + 1 && BlendedLayersAt(list, x, y) >= 2) {
           ++stacked;
         } else if (++other <= 5) {
-          ADD_FAILURE() << "frame " << frame << ": at " << x << "," << y << " " << Describe(got) << " instead of "
-                        << Describe(want);
+          ADD_FAILURE() << "frame " << frame << ": at " << x << "," << y << " " << Describe(got)
+                        << " instead of " << Describe(want);
         }
       }
     EXPECT_EQ(other, 0) << "frame " << frame;
@@ -640,4 +641,3 @@ TEST_F(Comparison, BatchedDrawingGivesThePixelsOfDrawingEachQuadOnItsOwn) {
 }
 
 }  // namespace
-

@@ -84,32 +84,35 @@ TEST(FrameChoice, OpenGlWhereARealDriverDrawsPixmanWhereItWouldBeSoftware) {
   struct Case {
     const char* what;
     Asked asked;
-    kit::DriverSigns signs;  // x11, DRI3/DRI2, NVIDIA's GLX, render node, LIBGL_ALWAYS_SOFTWARE
+    kit::DriverSigns signs;
     const kit::RendererNames* names;
     Step step;
     bool hardware;
   };
+  // x11, DRI3/DRI2, NVIDIA's GLX, render node, LIBGL_ALWAYS_SOFTWARE
   const kit::DriverSigns gpuOnX{true, true, false, true, false};
   const kit::DriverSigns xvfb{true, false, false, false, false};
+  const kit::DriverSigns noDriBesideNode{true, false, false, true, false};
+  const kit::DriverSigns driWithoutNode{true, true, false, false, false};
+  const kit::DriverSigns softwareAsked{true, true, false, true, true};
+  const kit::DriverSigns waylandWithoutNode{false, false, false, false, false};
+  const kit::DriverSigns waylandWithNode{false, false, false, true, false};
+  const kit::DriverSigns nvidiaOnX{true, false, true, false, true};
   const Case cases[] = {
       // Told before any OpenGL is loaded.
       {"Xvfb: no DRI, no render node", Asked::Automatic, xvfb, nullptr, Step::Pixman, false},
-      {"X without DRI beside a render node", Asked::Automatic, {true, false, false, true, false}, nullptr,
-       Step::Pixman, false},
-      {"DRI but no render node", Asked::Automatic, {true, true, false, false, false}, nullptr, Step::Pixman, false},
-      {"LIBGL_ALWAYS_SOFTWARE beside a GPU", Asked::Automatic, {true, true, false, true, true}, nullptr,
-       Step::Pixman, false},
-      {"Wayland without a render node", Asked::Automatic, {false, false, false, false, false}, nullptr,
-       Step::Pixman, false},
+      {"X without DRI beside a render node", Asked::Automatic, noDriBesideNode, nullptr, Step::Pixman, false},
+      {"DRI but no render node", Asked::Automatic, driWithoutNode, nullptr, Step::Pixman, false},
+      {"LIBGL_ALWAYS_SOFTWARE beside a GPU", Asked::Automatic, softwareAsked, nullptr, Step::Pixman, false},
+      {"Wayland without a render node", Asked::Automatic, waylandWithoutNode, nullptr, Step::Pixman, false},
       // The signs cannot tell: the renderer's names decide.
       {"a GPU on X: ask", Asked::Automatic, gpuOnX, nullptr, Step::AskRenderer, false},
       {"a GPU on X: hardware", Asked::Automatic, gpuOnX, &intel, Step::OpenGl, true},
       {"a GPU on X, but the renderer is software", Asked::Automatic, gpuOnX, &llvmpipe, Step::Pixman, false},
-      {"Wayland with a render node", Asked::Automatic, {false, false, false, true, false}, nullptr,
-       Step::AskRenderer, false},
+      {"Wayland with a render node", Asked::Automatic, waylandWithNode, nullptr, Step::AskRenderer, false},
       // NVIDIA's driver needs neither DRI nor a render node, and ignores Mesa's switch.
-      {"NVIDIA's GLX: ask", Asked::Automatic, {true, false, true, false, true}, nullptr, Step::AskRenderer, false},
-      {"NVIDIA's GLX: hardware", Asked::Automatic, {true, false, true, false, true}, &nvidia, Step::OpenGl, true},
+      {"NVIDIA's GLX: ask", Asked::Automatic, nvidiaOnX, nullptr, Step::AskRenderer, false},
+      {"NVIDIA's GLX: hardware", Asked::Automatic, nvidiaOnX, &nvidia, Step::OpenGl, true},
       // Asked for: the way as asked, the answer as the names give it.
       {"OpenGL asked for on Xvfb: ask", Asked::OpenGl, xvfb, nullptr, Step::AskRenderer, false},
       {"OpenGL asked for on Xvfb", Asked::OpenGl, xvfb, &llvmpipe, Step::OpenGl, false},
@@ -132,7 +135,8 @@ TEST(FrameChoice, ReadsWhatWasAskedForAndMesasSwitch) {
   EXPECT_EQ(kit::FramesAskedFor(nullptr), kit::FramesAsked::Automatic);
 
   for (const char* on : {"1", "true", "TRUE", "y", "Yes"}) EXPECT_TRUE(kit::MesaAlwaysSoftware(on)) << on;
-  for (const char* off : {"0", "false", "no", "", "2", "on"}) EXPECT_FALSE(kit::MesaAlwaysSoftware(off)) << off;
+  for (const char* off : {"0", "false", "no", "", "2", "on"})
+    EXPECT_FALSE(kit::MesaAlwaysSoftware(off)) << off;
   EXPECT_FALSE(kit::MesaAlwaysSoftware(nullptr));
 }
 
