@@ -7,7 +7,7 @@
 # private Xvfb with the software renderer, as on a computer without a
 # graphics driver.
 #
-#   bench/cpu_usage.sh <build-dir> [<other build-dir>...]
+#   bench/cpu_usage.sh [--install-gweled] <build-dir> [<other build-dir>...]
 #
 # Several builds (say one of the current code and one of an older) are
 # measured in the same run, one after the other, their start-ups taking
@@ -17,12 +17,14 @@
 # The first build needs the first_frame and e2e_layout targets built.
 #
 # Peers: gweled (Debian package gweled), measured idle after its start, when
-# installed. Use release builds (the test build's sanitizers cost several
+# installed (--install-gweled installs it first). Use release builds (the test build's sanitizers cost several
 # times the CPU). The machine's load is printed alongside: on a busy machine
 # every figure grows.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -ge 1 ] || { echo "usage: $0 <build-dir> [<other build-dir>...]" >&2; exit 1; }
+source "$here/bench_lib.sh"
+bench_install_gweled_if_asked "${1:-}" && shift
+[ $# -ge 1 ] || { echo "usage: $0 [--install-gweled] <build-dir> [<other build-dir>...]" >&2; exit 1; }
 builds=()
 for dir in "$@"; do
   builds+=("$(cd "$dir" && pwd)") || exit 1
@@ -35,45 +37,21 @@ probe="${builds[0]}/bench/first_frame"
 [ -x "$probe" ] || { echo "no $probe: build the first_frame target" >&2; exit 1; }
 [ -x "${builds[0]}/tests/e2e_layout" ] || { echo "no ${builds[0]}/tests/e2e_layout: build that target" >&2; exit 1; }
 
-# A private X server with a black root, which the start-up probe needs.
-if [ -z "${ROTARIX_BENCH_XVFB:-}" ]; then
-  exec env ROTARIX_BENCH_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24 -br -nolisten tcp' \
-    bash "$0" "${builds[@]}"
-fi
+bench_private_xvfb "$0" "${builds[@]}"
 
 source "$here/../tests/e2e/lib.sh"
 e2e_init "${builds[0]}" "$here/.."
 source "$here/../tests/e2e/game_common.sh"
-read -ra START <<<"$(centre BUTTON_START_GAME)"
-read -ra TIME_ATTACK <<<"$(centre BUTTON_TIME_ATTACK)"
-read -ra SPIN_CLOCKWISE <<<"$(centre BUTTON_SPIN_CLOCKWISE)"
-read -ra SPIN_COUNTER_CLOCKWISE <<<"$(centre BUTTON_SPIN_COUNTER_CLOCKWISE)"
-read -ra OVER_BOARD <<<"$(centre AREA_BOARD)"
-# shellcheck disable=SC2207  # the points split into their five words
-PLAYING_POINTS=($(piece_point PIECE_BOARD_BACKDROP 2 2) $(piece_point PIECE_LOWER_LEFT_PANEL 4 160))
+bench_game_places
 # The peers get a home of their own, with sound going nowhere (without a
 # sound card gweled would stop).
 peer_home="$E2E_TMP/home"
-mkdir -p "$peer_home"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$peer_home/.asoundrc"
+bench_peer_home "$peer_home"
 peer_games=()
 for peer in /usr/games/gweled; do
   [ -x "$peer" ] && peer_games+=("$peer")
 done
 
-ticks_per_second=$(getconf CLK_TCK)
-# CPU time of a process so far (all its threads), in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# cpu_percent <pid> <seconds>: percent of one core used over the next seconds.
-cpu_percent() {
-  local before after
-  before=$(cpu_ticks "$1") || return 1
-  sleep "$2"
-  after=$(cpu_ticks "$1") || return 1
-  awk -v a="$before" -v b="$after" -v s="$2" -v t="$ticks_per_second" 'BEGIN { printf "%.1f", 100 * (b - a) / t / s }'
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "-") printf "%.2f", a / b; else print "-" }'; }
 
 declare -A figure
 
@@ -96,21 +74,6 @@ for program in "${builds[@]}" "${peer_games[@]}"; do
 done
 
 # ---- the game's screens, one build after the other
-# A spin takes 90 frames; a click on the other spin button every 1.4 s
-# keeps the board turning (and falling) the whole time.
-spinning() {
-  local until=$((SECONDS + seconds + 1)) clockwise=1
-  while [ "$SECONDS" -lt "$until" ]; do
-    if [ "$clockwise" = 1 ]; then
-      e2e_click "$GAME_WID" "${SPIN_CLOCKWISE[@]}" 0.1 >/dev/null 2>&1
-    else
-      e2e_click "$GAME_WID" "${SPIN_COUNTER_CLOCKWISE[@]}" 0.1 >/dev/null 2>&1
-    fi
-    clockwise=$((1 - clockwise))
-    sleep 1
-  done
-}
-
 measure_screens() {
   local build=$1 spinner
   GAME_INSTALL=${install[$build]}
@@ -130,7 +93,7 @@ measure_screens() {
   e2e_wait_for 60 board_still || e2e_fail "the board never settled"
   figure[$build,idle]=$(cpu_percent "$GAME_PID" "$seconds")
 
-  spinning &
+  bench_spin_for $((seconds + 1)) &
   spinner=$!
   sleep 0.5
   figure[$build,spinning]=$(cpu_percent "$GAME_PID" "$seconds")
@@ -190,4 +153,4 @@ for peer in "${peer_games[@]}"; do
     printf '  %-24s %12s\n' "exec to first frame" "$(ratio "${figure[$build,startup]}" "${figure[$peer,startup]}")"
   done
 done
-[ ${#peer_games[@]} -gt 0 ] || echo "no peer game installed (apt-get install gweled)"
+[ ${#peer_games[@]} -gt 0 ] || echo "no peer game installed (--install-gweled installs gweled)"

@@ -4,12 +4,14 @@
 // not black. The screen's root must be black (Xvfb -br) and the program's
 // first frame must not be all black, which holds for the game (its logo
 // fades in over white) and for ordinary desktop programs. Prints the
-// milliseconds and stops the program.
+// milliseconds and stops the program; with --details also the process's
+// peak memory so far (VmHWM, kB), how many shared libraries it has loaded
+// and whether libLLVM is among them (1 or 0), on the same line.
 //
-//   first_frame [--timeout SECONDS] PROGRAM [ARGUMENTS...]
+//   first_frame [--timeout SECONDS] [--details] PROGRAM [ARGUMENTS...]
 //
-// Exit code 0 with the figure on stdout, 1 when no frame came in time or the
-// program ended first.
+// Exit code 0 with the figures on stdout, 1 when no frame came in time or
+// the program ended first.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,10 +21,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace {
@@ -84,6 +90,27 @@ bool ProcessShowsFrame(Display* display, pid_t pid) {
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }  // windows may vanish while looked at
 
+// " PEAK_KB LIBRARIES LLVM" of a running process, read from /proc.
+std::string Details(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream status(proc + "/status");
+  std::string line;
+  long peak = -1;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
+  std::ifstream maps(proc + "/maps");
+  std::set<std::string> libraries;
+  while (std::getline(maps, line)) {
+    const std::size_t path = line.find('/');
+    if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+      libraries.insert(line.substr(path));
+  }
+  const bool llvm = std::any_of(libraries.begin(), libraries.end(), [](const std::string& library) {
+    return library.find("libLLVM") != std::string::npos;
+  });
+  return " " + std::to_string(peak) + " " + std::to_string(libraries.size()) + (llvm ? " 1" : " 0");
+}
+
 void Stop(pid_t pid) {
   kill(pid, SIGTERM);
   for (int i = 0; i < 300; ++i) {
@@ -99,12 +126,20 @@ void Stop(pid_t pid) {
 int main(int argc, char** argv) {
   int first = 1;
   double timeoutSeconds = 30;
-  if (argc > 2 && std::strcmp(argv[1], "--timeout") == 0) {
-    timeoutSeconds = std::atof(argv[2]);
-    first = 3;
+  bool details = false;
+  while (first < argc && std::strncmp(argv[first], "--", 2) == 0) {
+    if (std::strcmp(argv[first], "--timeout") == 0 && first + 1 < argc) {
+      timeoutSeconds = std::atof(argv[first + 1]);
+      first += 2;
+    } else if (std::strcmp(argv[first], "--details") == 0) {
+      details = true;
+      ++first;
+    } else {
+      break;
+    }
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: %s [--timeout SECONDS] PROGRAM [ARGUMENTS...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--timeout SECONDS] [--details] PROGRAM [ARGUMENTS...]\n", argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -130,7 +165,7 @@ int main(int argc, char** argv) {
   while (Clock::now() < deadline) {
     if (ProcessShowsFrame(display, pid)) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      std::printf("%.0f\n", ms);
+      std::printf("%.0f%s\n", ms, details ? Details(pid).c_str() : "");
       Stop(pid);
       XCloseDisplay(display);
       return 0;

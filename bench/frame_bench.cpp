@@ -3,6 +3,7 @@
 // than thread time). Flip sleeps to keep frames 14 ms apart, so the wall
 // time is no figure of cost.
 //
+// Made-up frames of the playing screen's make-up:
 //   UnchangedFrame     the playing screen drawn again exactly: nothing to draw
 //   PacingAndEventsOnly the floor under every frame: SDL's sleep to the next
 //                      frame and its event poll alone, without the kit
@@ -14,26 +15,37 @@
 //                      few fills and turned sprites
 //   EmptyFrame         a clear of another colour than the last frame's
 //   GrabScreen         a screen grab of the playing screen
+// and, with --replay, the game's own frames recorded by the kit
+// (ROTARIX_RECORD_FRAMES), one case for each --scene NAME:FIRST:LAST (frames
+// FIRST to LAST of the recording, played round and round).
+//
+// The kit's way of making frames is its own choice, or ROTARIX_FRAMES
+// ("opengl", "pixman"); --full-screen opens the window full screen (the
+// picture scaled to the screen with bars) instead of 640 x 480.
 //
 // Needs a display:
 //   SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp'
-//       <build>/bench/frame_bench        (one command line)
+//       <build>/bench/frame_bench [--full-screen] [--replay FILE --scene NAME:FIRST:LAST...]
+//       (one command line)
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "platform/frame_recording.h"
 #include "platform/kit.h"
 
 namespace {
@@ -75,7 +87,7 @@ struct Scene {
   KGraphic font;
   bool ready = false;
 
-  Scene() {
+  explicit Scene(bool windowed) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rotarix_frame_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -94,9 +106,10 @@ struct Scene {
     WriteTga(fontPath, 256, 256, [](int x, int y) { return (x ^ y) & 4 ? 0xFFFFFFFFu : 0u; });
 
     KGraphic::SetFilter(false);
-    ready = display.Create(kWidth, kHeight, 32, true, "Rotarix frame bench") &&
+    ready = display.Create(kWidth, kHeight, 32, windowed, "Rotarix frame bench") &&
             backdrop.Load(backdropPath.c_str(), false, false, true) &&
-            balls.Load(ballsPath.c_str(), true, false, true) && font.Load(fontPath.c_str(), true, false, true);
+            balls.Load(ballsPath.c_str(), true, false, true) &&
+            font.Load(fontPath.c_str(), true, false, true);
     std::filesystem::remove_all(folder);
   }
 
@@ -240,21 +253,97 @@ BENCHMARK(EmptyFrame)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0)->Uni
 void GrabScreen(benchmark::State& state) {
   if (!SceneReady(state)) return;
   scene->DrawPlayingFrame(0, 400, 250, 0);
+  const bool openGl = SDL_GL_GetCurrentContext() != nullptr;
   for (auto _ : state) {
     KGraphic grab;
     if (!grab.GrabScreen()) state.SkipWithError("the grab failed");
-    glFinish();
+    if (openGl) glFinish();
   }
 }
 BENCHMARK(GrabScreen)->MeasureProcessCPUTime()->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// ---- The game's own frames --------------------------------------------
+
+struct ReplayedScene {
+  std::string name;
+  std::size_t first = 0, last = 0;  // frames of the recording, both included
+};
+
+kit::Recording recording;
+
+// Frames first to last, round and round, after the two before them (so
+// that the frames the kit keeps are the recorded ones).
+void ReplayScene(benchmark::State& state, const ReplayedScene& replayed) {
+  if (!SceneReady(state)) return;
+  if (replayed.last >= recording.frames.size() || replayed.first > replayed.last) {
+    state.SkipWithError("no such frames in the recording");
+    return;
+  }
+  kit::FrameReplay replay(scene->display);
+  const std::size_t lead = std::min<std::size_t>(replayed.first, 2);
+  replay.PrepareFor(recording, replayed.first - lead);
+  replay.PlayFrames(recording, replayed.first - lead, replayed.first);
+  std::size_t frame = replayed.first;
+  for (auto _ : state) {
+    replay.PlayFrames(recording, frame, frame + 1);
+    frame = frame == replayed.last ? replayed.first : frame + 1;
+  }
+  // What the replay made goes before the next case starts its own.
+  scene->display.SetClearColor(0, 0, 0, 1);
+  scene->display.ResetView();
+}
+
+// The command line's own options: false (with a message) for a wrong one.
+bool ReadOptions(int argc, char** argv, bool& windowed, std::vector<ReplayedScene>& scenes) {
+  std::string recordingPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--full-screen") {
+      windowed = false;
+    } else if (option == "--replay" && i + 1 < argc) {
+      recordingPath = argv[++i];
+    } else if (option == "--scene" && i + 1 < argc) {
+      ReplayedScene replayed;
+      const std::string text = argv[++i];
+      const std::size_t colon = text.find(':');
+      if (colon == std::string::npos ||
+          std::sscanf(text.c_str() + colon + 1, "%zu:%zu", &replayed.first, &replayed.last) != 2) {
+        std::fprintf(stderr, "--scene NAME:FIRST:LAST, not %s\n", text.c_str());
+        return false;
+      }
+      replayed.name = text.substr(0, colon);
+      scenes.push_back(replayed);
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", option.c_str());
+      return false;
+    }
+  }
+  if (scenes.empty()) return true;
+  std::string error;
+  if (recordingPath.empty() || !kit::ReadRecording(recordingPath, recording, error)) {
+    std::fprintf(stderr, "%s\n", recordingPath.empty() ? "--scene needs --replay FILE" : error.c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  bool windowed = true;
+  std::vector<ReplayedScene> scenes;
+  if (!ReadOptions(argc, argv, windowed, scenes)) return 2;
+  for (const ReplayedScene& replayed : scenes)
+    benchmark::RegisterBenchmark(("Replay/" + replayed.name).c_str(),
+                                 [replayed](benchmark::State& state) { ReplayScene(state, replayed); })
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->MinTime(3.0)
+        ->Unit(benchmark::kMillisecond);
   KitStartUp();
   {
-    auto owned = std::make_unique<Scene>();
+    auto owned = std::make_unique<Scene>(windowed);
     scene = owned.get();
     benchmark::RunSpecifiedBenchmarks();
     scene = nullptr;

@@ -1,8 +1,5 @@
-// The bottom of the frame that stays the same from frame to frame (the
-// playing screen's background, panel and board backdrop under a turning
-// board), kept rendered in a texture: an area to redraw starts as a copy of
-// it, and only the draws above it are drawn again. Copying rendered pixels
-// gives the very pixels of drawing them again.
+// The bottom of the frame that stays the same from frame to frame, kept
+// rendered in a texture (see BottomRun for which bottom).
 #pragma once
 
 #include <SDL_opengl.h>
@@ -10,6 +7,7 @@
 #include <cstddef>
 
 #include "platform/batch_renderer.h"
+#include "platform/bottom_run.h"
 #include "platform/draw_list.h"
 
 namespace kit {
@@ -21,11 +19,11 @@ class BottomRunCache {
   bool Start(int width, int height);
   void Stop();
   // Forgets what the texture holds.
-  void Drop() { run_.clear(); }
+  void Drop() { run_.Drop(); }
 
   // How many draws at the bottom of `frame` the texture holds: 0, or all of
   // the kept run.
-  std::size_t HeldOf(const DrawList& frame) const;
+  std::size_t HeldOf(const DrawList& frame) const { return run_.HeldOf(frame); }
   // Copies an area of the kept run into the same area of `target`.
   void CopyInto(GLuint target, const PixelBox& area) const;
   // After `frame` followed `before`, changed in areas covering the given
@@ -38,8 +36,7 @@ class BottomRunCache {
   int height_ = 0;
   GLuint texture_ = 0;
   GLuint frameBuffer_ = 0;
-  DrawList run_;                  // the draws the texture holds
-  std::size_t lastShared_ = 0;    // how many bottom draws the previous frame shared with its own previous
+  BottomRun run_;  // the draws the texture holds
 };
 
 }  // namespace kit

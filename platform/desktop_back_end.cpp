@@ -1,17 +1,21 @@
 // The desktop's side of the kit (see back_end.h): X11 or Wayland through SDL,
-// desktop OpenGL 2.1 with GLX's entry points, the stop signals and libcurl.
+// desktop OpenGL 2.1 with GLX's entry points or frames composed with pixman,
+// the stop signals and libcurl.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <SDL_syswm.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/back_end.h"
 #include "platform/curl_library.h"
 #include "platform/exe_path.h"
+#include "platform/pixman_presenter.h"
 #include "platform/stop_signals.h"
 #include "platform/window_identity.h"
+#include "platform/window_manager.h"
 
 namespace kit {
 
@@ -35,8 +39,10 @@ bool HasWord(const char* words, const char* word) {
 // Full screen without changing the display mode. The window is also made
 // desktop sized and borderless from the start: without a window manager
 // nobody would carry out the full-screen request, and the picture would be
-// scaled for a screen-sized window that never grew.
-SDL_Window* CreateDesktopWindow(const char* title) {
+// scaled for a screen-sized window that never grew. Without one the
+// request is not made at all: SDL would wait a tenth of a second for the
+// answer that never comes.
+SDL_Window* CreateDesktopWindow(const char* title, Uint32 kind) {
   SDL_DisplayMode desktop{};
   int desktopWidth = 640;
   int desktopHeight = 480;
@@ -44,9 +50,9 @@ SDL_Window* CreateDesktopWindow(const char* title) {
     desktopWidth = desktop.w;
     desktopHeight = desktop.h;
   }
+  const Uint32 fullScreen = WindowManagerRuns() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   return SDL_CreateWindow(title, 0, 0, desktopWidth, desktopHeight,
-                          SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS |
-                              SDL_WINDOW_FULLSCREEN_DESKTOP);
+                          kind | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS | fullScreen);
 }
 
 }  // namespace
@@ -64,14 +70,33 @@ void StopBackEnd() { StopCurl(); }
 
 std::string InstallationFolder() { return ExecutableDirectory(); }
 
-SDL_Window* MakeGameWindow(int width, int height, bool windowed, const char* title) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+FrameChoice ChooseFramesHere(const RendererNames* names) {
+  const FramesAsked asked = FramesAskedFor(std::getenv("ROTARIX_FRAMES"));
+  // Asked for OpenGL, the signs are not read at all.
+  const DriverSigns signs = asked == FramesAsked::OpenGl ? DriverSigns{} : Signs();
+  return ChooseFrames(asked, signs, names);
+}
+
+// Windowed: captioned, centred, of the logical size.
+SDL_Window* MakeGameWindow(int width, int height, bool windowed, const char* title, bool openGl) {
+  if (openGl) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  } else {
+    PrepareWindowSurfaces();
+  }
+  const Uint32 kind = openGl ? SDL_WINDOW_OPENGL : 0;
   return windowed ? SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI)
-                  : CreateDesktopWindow(title);
+                                     kind | SDL_WINDOW_ALLOW_HIGHDPI)
+                  : CreateDesktopWindow(title, kind);
+}
+
+std::unique_ptr<PixmanFrames> StartPixmanFrames(SDL_Window* window, int width, int height) {
+  auto presenter = std::make_unique<PixmanPresenter>();
+  if (!presenter->Start(window, width, height)) return nullptr;
+  return presenter;
 }
 
 // GLX hands out an entry point for any name, supported or not, so the

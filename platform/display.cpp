@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/back_end.h"
+#include "platform/frame_recording.h"
 #include "platform/kit_internal.h"
 #include "platform/window_identity.h"
 #include "platform/letterbox.h"
-#include "platform/renderer_check.h"
 
 namespace {
 
@@ -30,12 +30,20 @@ void NoteWindowChange(KDisplay::Impl& impl, Uint8 what) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_RESTORED:
-      impl.presenter.WindowExposed();
+      if (impl.pixmanFrames) {
+        impl.pixmanFrames->WindowExposed();
+      } else {
+        impl.presenter.WindowExposed();
+      }
       break;
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      impl.presenter.WindowResized();
+      if (impl.pixmanFrames) {
+        impl.pixmanFrames->WindowResized();
+      } else {
+        impl.presenter.WindowResized();
+      }
       break;
     default:
       break;
@@ -100,7 +108,23 @@ void WaitWhileInBackground(KDisplay::Impl& impl) {
   }
 }
 
+// The window, captioned, with the game's icon. `openGl` for OpenGL frames,
+// otherwise for pixman's.
+SDL_Window* MakeWindow(const KDisplay::Impl& impl, bool windowed, const char* title, bool openGl) {
+  SDL_Window* window = kit::MakeGameWindow(impl.width, impl.height, windowed, title ? title : "", openGl);
+  if (!window) {
+    std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  kit::SetApplicationIcon(window);
+  return window;
+}
+
 void DestroyWindow(KDisplay::Impl& impl) {
+  if (impl.pixmanFrames) {
+    impl.frames.Release();
+    impl.pixmanFrames.reset();
+  }
   if (impl.context) {
     SDL_GL_MakeCurrent(impl.window, impl.context);
     // The kept frames hold their pictures' textures, which go with the context.
@@ -130,6 +154,59 @@ KDisplay::~KDisplay() {
   delete impl_;
 }
 
+namespace {
+
+// An OpenGL window and context, as the kit's frames have always had; false
+// (after a message box for OpenGL failures) when either cannot be made.
+bool CreateOpenGlWindow(KDisplay::Impl& impl, bool windowed, const char* title) {
+  // OpenGL stays loaded for the whole run once loaded, not just while a
+  // window is open, so a window closed and opened again finds the same driver.
+  kit::KitState& state = kit::State();
+  if (!state.openGlLoaded && SDL_GL_LoadLibrary(nullptr) == 0) state.openGlLoaded = true;
+  impl.window = MakeWindow(impl, windowed, title, true);
+  if (!impl.window) return false;
+  impl.context = SDL_GL_CreateContext(impl.window);
+  if (!impl.context) {
+    std::fprintf(stderr, "OpenGL: %s\n", SDL_GetError());
+    ShowOpenGlFailure("Could not initialize openGL");
+    DestroyWindow(impl);
+    return false;
+  }
+  SDL_GL_MakeCurrent(impl.window, impl.context);
+  // Vertical sync where the driver offers it; the frame pacing in Flip
+  // keeps its own minimum either way.
+  SDL_GL_SetSwapInterval(1);
+  if (!kit::LookUpFrameBufferCalls(Displays().frameBuffers) ||
+      !impl.presenter.Start(impl.window, impl.width, impl.height)) {
+    ShowOpenGlFailure("Could not initialize openGL render targets");
+    DestroyWindow(impl);
+    return false;
+  }
+  return true;
+}
+
+// A window for frames composed with pixman; false when it gets no surface
+// that pixman can draw into.
+bool CreatePixmanWindow(KDisplay::Impl& impl, bool windowed, const char* title) {
+  impl.window = MakeWindow(impl, windowed, title, false);
+  if (!impl.window) return false;
+  impl.pixmanFrames = kit::StartPixmanFrames(impl.window, impl.width, impl.height);
+  if (!impl.pixmanFrames) {
+    std::fprintf(stderr, "No window surface to compose frames on: %s\n", SDL_GetError());
+    DestroyWindow(impl);
+    return false;
+  }
+  return true;
+}
+
+// The renderer's names, read from the current context.
+kit::RendererNames CurrentRendererNames() {
+  return {reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER))};
+}
+
+}  // namespace
+
 bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const char* title) {
   if (!kit::State().started) KitStartUp();
   if (!kit::State().videoUp || width <= 0 || height <= 0) return false;
@@ -139,41 +216,35 @@ bool KDisplay::Create(int width, int height, int /*depth*/, bool windowed, const
   impl_->closed = false;
   impl_->inBackground = false;
 
-  impl_->window = kit::MakeGameWindow(width, height, windowed, title ? title : "");
-  if (!impl_->window) {
-    std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());
-    return false;
+  // Where the signs show software, no OpenGL is loaded at all. Elsewhere an
+  // OpenGL window comes first, and a software renderer in it gives way to
+  // a pixman window before the first frame.
+  kit::FrameChoice choice = kit::ChooseFramesHere(nullptr);
+  if (choice.step == kit::FrameChoice::Step::AskRenderer) {
+    if (!CreateOpenGlWindow(*impl_, windowed, title)) return false;
+    const kit::RendererNames names = CurrentRendererNames();
+    choice = kit::ChooseFramesHere(&names);
+    if (choice.step == kit::FrameChoice::Step::Pixman) DestroyWindow(*impl_);
   }
-  kit::SetApplicationIcon(impl_->window);
-  impl_->context = SDL_GL_CreateContext(impl_->window);
-  if (!impl_->context) {
-    std::fprintf(stderr, "OpenGL: %s\n", SDL_GetError());
-    ShowOpenGlFailure("Could not initialize openGL");
-    DestroyWindow(*impl_);
-    return false;
+  impl_->hardwareAccelerated = choice.hardwareAccelerated;
+  if (choice.step == kit::FrameChoice::Step::Pixman && !CreatePixmanWindow(*impl_, windowed, title)) {
+    // Without a surface for pixman, OpenGL draws whatever it is.
+    if (!CreateOpenGlWindow(*impl_, windowed, title)) return false;
+    const kit::RendererNames names = CurrentRendererNames();
+    impl_->hardwareAccelerated = kit::ChooseFramesHere(&names).hardwareAccelerated;
   }
-  SDL_GL_MakeCurrent(impl_->window, impl_->context);
-  // Vertical sync where the driver offers it; the frame pacing in Flip
-  // keeps its own minimum either way.
-  SDL_GL_SetSwapInterval(1);
-  if (!kit::LookUpFrameBufferCalls(Displays().frameBuffers) || !impl_->presenter.Start(impl_->window, width, height)) {
-    ShowOpenGlFailure("Could not initialize openGL render targets");
-    DestroyWindow(*impl_);
-    return false;
-  }
-  impl_->hardwareAccelerated =
-      !IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
-                          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
   Displays().current = this;
   Displays().currentImpl = impl_;
   kit::ForgetPresses();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  // Every textured draw of the kit modulates by the current colour.
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  if (impl_->context) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Every textured draw of the kit modulates by the current colour.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  }
   // Both kept frames start black: a grab before the first flip shows black too.
   impl_->frames.Reset();
   ResetView();
@@ -184,8 +255,13 @@ bool KDisplay::IsHardwareAccelerated() const { return impl_->hardwareAccelerated
 
 void KDisplay::Flip(bool waitWhileInactive) {
   if (!impl_->window) return;
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Flip();
   const kit::DrawList& before = impl_->frames.Show(impl_->width, impl_->height);
-  impl_->presenter.Show(before, impl_->frames.Shown());
+  if (impl_->pixmanFrames) {
+    impl_->pixmanFrames->Show(before, impl_->frames.Shown());
+  } else {
+    impl_->presenter.Show(before, impl_->frames.Shown());
+  }
   kit::PaceFrame(*impl_);
   // The presses that came while this frame was made are dated by it.
   kit::ProcessPendingEvents();
@@ -208,6 +284,7 @@ void KDisplay::PumpMessages() {
 }
 
 void KDisplay::SetClearColor(float r, float g, float b, float a) {
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->ClearColour(r, g, b, a);
   impl_->clearColour[0] = r;
   impl_->clearColour[1] = g;
   impl_->clearColour[2] = b;
@@ -215,7 +292,8 @@ void KDisplay::SetClearColor(float r, float g, float b, float a) {
 }
 
 void KDisplay::SetView(float dx, float dy, float angle, float zoom, bool clear) {
-  if (!impl_->context) return;
+  if (!impl_->window) return;
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->View(dx, dy, angle, zoom, clear);
   impl_->view = kit::DrawView{dx, dy, angle, zoom};
   if (clear) impl_->frames.Clear(impl_->clearColour);
 }

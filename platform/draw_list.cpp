@@ -20,20 +20,6 @@ constexpr std::size_t kMostRuns = 32;
 // pass over their union.
 constexpr double kOnePassShare = 0.5;
 
-// A 2D affine map of GL coordinates: x' = a x + c y + e, y' = b x + d y + f.
-struct Affine {
-  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-
-  Affine Then(const Affine& inner) const {
-    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
-            b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
-  }
-  void Apply(double x, double y, double& outX, double& outY) const {
-    outX = a * x + c * y + e;
-    outY = b * x + d * y + f;
-  }
-};
-
 Affine Moved(double x, double y) { return {1, 0, 0, 1, x, y}; }
 Affine Scaled(double zoom) { return {zoom, 0, 0, zoom, 0, 0}; }
 Affine Turned(double degrees) {
@@ -41,21 +27,6 @@ Affine Turned(double degrees) {
   const double cosine = std::cos(radians);
   const double sine = std::sin(radians);
   return {cosine, sine, -sine, cosine, 0, 0};
-}
-
-// The view and the draw's own turn, as the renderer applies them.
-Affine Placement(const DrawCommand& command, int width, int height) {
-  const DrawView& view = command.view;
-  const double centreX = width / 2.0;
-  const double centreY = height / 2.0;
-  Affine map = Moved(view.dx, -view.dy)
-                   .Then(Moved(centreX, centreY))
-                   .Then(Turned(view.angle))
-                   .Then(Scaled(view.zoom))
-                   .Then(Moved(-centreX, -centreY));
-  if (command.turned)
-    map = map.Then(Moved(command.turn.x, command.turn.y)).Then(Turned(command.turn.angle)).Then(Scaled(command.turn.zoom));
-  return map;
 }
 
 bool Whole(float value) { return std::floor(value) == value; }
@@ -163,6 +134,20 @@ PixelBox Union(const PixelBox& a, const PixelBox& b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;
   return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+Affine Placement(const DrawCommand& command, int width, int height) {
+  const DrawView& view = command.view;
+  const double centreX = width / 2.0;
+  const double centreY = height / 2.0;
+  Affine map = Moved(view.dx, -view.dy)
+                   .Then(Moved(centreX, centreY))
+                   .Then(Turned(view.angle))
+                   .Then(Scaled(view.zoom))
+                   .Then(Moved(-centreX, -centreY));
+  if (command.turned)
+    map = map.Then(Moved(command.turn.x, command.turn.y)).Then(Turned(command.turn.angle)).Then(Scaled(command.turn.zoom));
+  return map;
 }
 
 PixelBox CommandBounds(const DrawCommand& command, int width, int height) {

@@ -8,20 +8,36 @@
 #include <SDL_opengl.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kit {
 
-// A picture's texture. Shared between the picture and the kept lists of
-// shown frames, so a frame can be rendered again (for a grab or an expose)
-// after the picture that drew in it was released.
+// A picture's pixels for frames composed with pixman (pixman_picture.h, on
+// the desktop only). Pixman's own files make them and hand the deleter with
+// each, so that the kit's shared files, which the browser builds without
+// pixman, hold and drop them without knowing pixman.
+struct PixmanPicture;
+struct PixmanPictureDeleter {
+  void (*destroy)(PixmanPicture* picture) = nullptr;
+  void operator()(PixmanPicture* picture) const { destroy(picture); }
+};
+
+// A picture's texture, or its pixels for frames composed with pixman.
+// Shared between the picture and the kept lists of shown frames, so a frame
+// can be rendered again (for a grab or an expose) after the picture that
+// drew in it was released.
 struct PictureTexture {
   GLuint name = 0;
   // The context the texture belongs to: a texture outlived by its window is
   // gone with it, and its number may name another picture in a later window.
+  // Null for pixman pictures, which belong to no window.
   SDL_GLContext context = nullptr;
+  std::unique_ptr<PixmanPicture, PixmanPictureDeleter> pixels;
 
   PictureTexture(GLuint name, SDL_GLContext context) : name(name), context(context) {}
+  explicit PictureTexture(std::unique_ptr<PixmanPicture, PixmanPictureDeleter> pixels)
+      : pixels(std::move(pixels)) {}
   ~PictureTexture();
   PictureTexture(const PictureTexture&) = delete;
   PictureTexture& operator=(const PictureTexture&) = delete;
@@ -80,6 +96,24 @@ struct PixelBox {
 
 // The smallest box holding both.
 PixelBox Union(const PixelBox& a, const PixelBox& b);
+
+// A 2D affine map of GL coordinates: x' = a x + c y + e, y' = b x + d y + f.
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+  Affine Then(const Affine& inner) const {
+    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+            b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
+  }
+  void Apply(double x, double y, double& outX, double& outY) const {
+    outX = a * x + c * y + e;
+    outY = b * x + d * y + f;
+  }
+};
+
+// Where a quad's corners go on a width x height screen, in GL coordinates:
+// the view and the draw's own turn, as the renderers apply them.
+Affine Placement(const DrawCommand& command, int width, int height);
 
 // The logical pixels a command can change on a width x height screen: exact
 // for quads that are only moved by whole pixels, a pixel wider on every side

@@ -176,10 +176,18 @@ void FramePresenter::ShowScaledCopy() {
   SDL_GL_SwapWindow(window_);
 }
 
-bool FramePresenter::RenderIntoTexture(const DrawList& frame, GLuint texture) {
+bool FramePresenter::RenderIntoTexture(const DrawList& frame, GLuint texture, bool withAlpha) {
   const GLuint frameBuffer = FrameBufferFor(texture);
   if (!frameBuffer) return false;
   renderer_.Render(frame, width_, height_, nullptr);
+  // Blended draws leave the target's alpha below 1 where they landed; the
+  // frame on the screen is opaque, and so is its grab.
+  if (withAlpha) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
   const FrameBufferCalls& calls = FrameBuffers();
   calls.bindFramebuffer(kFrameBufferTarget, 0);
   calls.deleteFramebuffers(1, &frameBuffer);

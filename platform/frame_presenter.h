@@ -45,8 +45,10 @@ class FramePresenter {
 
   // Shows `frame`, where the window shows `before` now.
   void Show(const DrawList& before, const DrawList& frame);
-  // Renders a complete list into a new logical-size texture (for grabs).
-  bool RenderIntoTexture(const DrawList& frame, GLuint texture);
+  // Renders a complete list into a new logical-size texture (for grabs); a
+  // texture with an alpha channel is made opaque after, as the frame on the
+  // screen is.
+  bool RenderIntoTexture(const DrawList& frame, GLuint texture, bool withAlpha);
 
   Way CurrentWay() const { return way_; }
 

@@ -2,10 +2,13 @@
 #include <SDL_opengl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "platform/frame_recording.h"
 #include "platform/image_decode.h"
 #include "platform/kit_internal.h"
 
@@ -31,11 +34,23 @@ struct KGraphic::Impl {
 
 namespace {
 
+// Whether a picture can be drawn into the display's frames: a texture of
+// its context, or pixels for pixman, which any pixman window takes.
+bool Drawable(const KDisplay::Impl& display, const kit::PictureTexture& texture) {
+  if (display.pixmanFrames) return texture.pixels != nullptr;
+  return display.context && texture.context == display.context;
+}
+
 // The current window, when the picture can be drawn into its frame.
 KDisplay::Impl* DisplayFor(const KGraphic::Impl& impl) {
   KDisplay::Impl* display = kit::CurrentDisplayImpl();
-  return impl.texture && display && display->context == impl.texture->context ? display : nullptr;
+  return impl.texture && display && Drawable(*display, *impl.texture) ? display : nullptr;
 }
+
+// The picture for the current display: a texture of its context, or pixels
+// for pixman; null when out of memory.
+std::shared_ptr<const kit::PictureTexture> MakePicture(const KDisplay::Impl& display, int width, int height,
+                                                       std::vector<std::uint8_t>&& rgba, bool linear);
 
 // The texture corners of a source rectangle, flipped as asked: left, top,
 // right, bottom.
@@ -82,7 +97,9 @@ void DrawPlainRegion(const KGraphic::Impl& impl, float sx1, float sy1, float sx2
 
 bool Whole(float value) { return std::floor(value) == value; }
 
-GLuint MakeTexture(int width, int height, const void* pixels, bool linear) {
+// A texture of RGBA pixels, or with `opaque` one without alpha, which
+// samples as alpha 1 (a grab).
+GLuint MakeTexture(int width, int height, const void* pixels, bool linear, bool opaque = false) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -92,10 +109,18 @@ GLuint MakeTexture(int width, int height, const void* pixels, bool linear) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // Unsized RGBA: WebGL 1 takes no other, and desktop drivers keep it as
-  // eight bits a channel all the same.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  // Unsized formats: WebGL 1 takes no other, and desktop drivers keep them
+  // as eight bits a channel all the same.
+  const GLenum format = opaque ? GL_RGB : GL_RGBA;
+  glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
   return texture;
+}
+
+std::shared_ptr<const kit::PictureTexture> MakePicture(const KDisplay::Impl& display, int width, int height,
+                                                       std::vector<std::uint8_t>&& rgba, bool linear) {
+  if (display.pixmanFrames) return display.pixmanFrames->MakePicture(width, height, std::move(rgba), linear);
+  return std::make_shared<const kit::PictureTexture>(MakeTexture(width, height, rgba.data(), linear),
+                                                     display.context);
 }
 
 }  // namespace
@@ -103,6 +128,7 @@ GLuint MakeTexture(int width, int height, const void* pixels, bool linear) {
 KGraphic::KGraphic() : impl_(new Impl) {}
 
 KGraphic::~KGraphic() {
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Released(impl_);
   impl_->Release();
   delete impl_;
 }
@@ -114,20 +140,28 @@ bool KGraphic::Load(const char* path, bool withAlpha, bool /*keepPixels*/, bool 
     KFiles::MessageBox(name.c_str(), picture.error.c_str());
     return false;
   }
-  // Pictures become textures of the window's OpenGL context: without a
-  // window there is nothing to load them into.
+  // Pictures become textures of the window's OpenGL context, or pixman's
+  // pictures for its frames: without a window there is nothing to load
+  // them into.
   if (!KDisplay::Current()) {
     std::fprintf(stderr, "%s: no window to load the picture into\n", name.c_str());
     return false;
   }
   if (!withAlpha)
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Released(impl_);
   impl_->Release();
-  impl_->texture = std::make_shared<const kit::PictureTexture>(
-      MakeTexture(picture.width, picture.height, picture.rgba.data(), kit::State().pictures.linearFiltering),
-      kit::CurrentDisplayImpl()->context);
+  const bool linear = kit::State().pictures.linearFiltering;
+  impl_->texture = MakePicture(*kit::CurrentDisplayImpl(), picture.width, picture.height,
+                               std::move(picture.rgba), linear);
+  if (!impl_->texture) {
+    KFiles::MessageBox(name.c_str(), kPictureNotFoundMessage);
+    return false;
+  }
   impl_->width = picture.width;
   impl_->height = picture.height;
+  if (kit::FrameRecorder* recorder = kit::Recorder())
+    recorder->Loaded(impl_, name, withAlpha, linear);
   return true;
 }
 
@@ -135,16 +169,22 @@ void KGraphic::SetFilter(bool linear) { kit::State().pictures.linearFiltering = 
 
 void KGraphic::DrawRegion(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
                           bool flipY) {
+  if (kit::FrameRecorder* recorder = kit::Recorder())
+    recorder->Region(impl_, false, sx1, sy1, sx2, sy2, dx, dy, flipX, flipY);
   DrawPlainRegion(*impl_, sx1, sy1, sx2, sy2, dx, dy, flipX, flipY, false);
 }
 
 void KGraphic::DrawRegionBlended(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                                  bool flipX, bool flipY) {
+  if (kit::FrameRecorder* recorder = kit::Recorder())
+    recorder->Region(impl_, true, sx1, sy1, sx2, sy2, dx, dy, flipX, flipY);
   DrawPlainRegion(*impl_, sx1, sy1, sx2, sy2, dx, dy, flipX, flipY, true);
 }
 
 void KGraphic::DrawRegionFx(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                             float zoom, float alpha, bool flipX, bool flipY) {
+  if (kit::FrameRecorder* recorder = kit::Recorder())
+    recorder->Effect(impl_, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY);
   KDisplay::Impl* display = DisplayFor(*impl_);
   if (zoom == 0 || alpha <= 0 || !display) return;
   const float halfWidth = (sx2 - sx1) / 2;
@@ -174,8 +214,9 @@ void KGraphic::DrawRegionFx(float sx1, float sy1, float sx2, float sy2, float dx
 }
 
 void KGraphic::FillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Fill(x1, y1, x2, y2, r, g, b, a);
   KDisplay::Impl* display = kit::CurrentDisplayImpl();
-  if (!display || !display->context) return;
+  if (!display || !display->window) return;
   const float screenHeight = static_cast<float>(display->height);
   kit::DrawCommand command;
   command.blended = a < 1;
@@ -188,21 +229,36 @@ void KGraphic::FillRect(float x1, float y1, float x2, float y2, float r, float g
 }
 
 // The last shown frame is kept as its list of draws: rendering it once more
-// into the grab's texture gives its pixels, and costs nothing until a grab
+// into the grab's picture gives its pixels, and costs nothing until a grab
 // is asked for. (Turned or scaled draws may differ in the odd edge pixel
-// from the window, see PlacedOnWholePixels.)
+// from the window, see PlacedOnWholePixels.) The grab is opaque, as the
+// frame on the screen is, whatever alpha its blended draws left.
 bool KGraphic::GrabScreen() {
   KDisplay::Impl* display = kit::CurrentDisplayImpl();
-  if (!display || !display->context) return false;
+  if (!display || !display->window) return false;
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Released(impl_);
   impl_->Release();
-  auto texture = std::make_shared<const kit::PictureTexture>(
-      MakeTexture(display->width, display->height, nullptr, kit::State().pictures.linearFiltering),
-      display->context);
-  if (!display->presenter.RenderIntoTexture(display->frames.Shown(), texture->name)) return false;
-  impl_->texture = std::move(texture);
+  const bool linear = kit::State().pictures.linearFiltering;
+  if (display->pixmanFrames) {
+    impl_->texture = display->pixmanFrames->Grab(display->frames.Shown(), linear);
+    if (!impl_->texture) return false;
+  } else {
+    // Without an alpha channel where the driver can draw into one: the
+    // grab then samples as opaque at no cost.
+    auto texture = std::make_shared<const kit::PictureTexture>(
+        MakeTexture(display->width, display->height, nullptr, linear, true), display->context);
+    if (!display->presenter.RenderIntoTexture(display->frames.Shown(), texture->name, false)) {
+      texture = std::make_shared<const kit::PictureTexture>(
+          MakeTexture(display->width, display->height, nullptr, linear), display->context);
+      if (!display->presenter.RenderIntoTexture(display->frames.Shown(), texture->name, true)) return false;
+    }
+    impl_->texture = std::move(texture);
+    // GL's rows, the bottom row first.
+    impl_->bottomRowFirst = true;
+  }
   impl_->width = display->width;
   impl_->height = display->height;
-  impl_->bottomRowFirst = true;
+  if (kit::FrameRecorder* recorder = kit::Recorder()) recorder->Grabbed(impl_, linear);
   return true;
 }
 

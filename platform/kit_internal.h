@@ -4,11 +4,14 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <memory>
+
 #include "platform/draw_list.h"
 #include "platform/frame_lists.h"
 #include "platform/frame_presenter.h"
 #include "platform/kit.h"
 #include "platform/kit_state.h"
+#include "platform/pixman_frames.h"
 
 namespace kit {
 
@@ -44,6 +47,10 @@ struct KDisplay::Impl {
   kit::DrawView view;         // the view set last, in force for the draws that follow
   kit::FrameLists frames;     // the frame being drawn and the frames shown last
   kit::FramePresenter presenter;
+  // Where OpenGL would only be software, frames are composed with pixman
+  // and shown through the window's surface instead (no context then); null
+  // for OpenGL's frames, and always in the browser.
+  std::unique_ptr<kit::PixmanFrames> pixmanFrames;
   Uint32 lastFlipTicks = 0;
   bool flippedOnce = false;
 };

@@ -50,9 +50,8 @@ void KitStartUp() {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
   state.videoUp = state.videoUp || StartVideo();
   if (!state.videoUp) std::fprintf(stderr, "No display: %s\n", SDL_GetError());
-  // OpenGL stays loaded for the whole run, not just while a window is open,
-  // so a window closed and opened again finds the same driver.
-  if (state.videoUp && !state.openGlLoaded && SDL_GL_LoadLibrary(nullptr) == 0) state.openGlLoaded = true;
+  // OpenGL is loaded by the first window that draws with it (KDisplay::Create):
+  // where frames are composed with pixman it is never loaded.
   // Gamepads present now are announced as plugged in by the first events.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "No gamepads: %s\n", SDL_GetError());

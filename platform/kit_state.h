@@ -16,6 +16,8 @@
 // The browser edition asks the page's own fetch, not libcurl.
 #include "platform/curl_library.h"
 #endif
+#include "platform/frame_choice.h"
+#include "platform/frame_recording.h"
 #include "platform/input_latch.h"
 #include "platform/kit.h"
 
@@ -106,6 +108,21 @@ struct AudioState {
   int effectsVolume = 100;
 };
 
+// The ways of making frames and their recorder: the driver's signs
+// (driver_signs.cpp) and the recording (frame_recording.cpp).
+struct FrameBackEndState {
+  // The signs of the OpenGL driver that tell software before any OpenGL is
+  // loaded, read by the first window that asks for them (Signs) and kept for
+  // the run: they cost a connection to the X server. The browser reads none.
+  bool signsRead = false;
+  DriverSigns signs;
+  // Whether ROTARIX_RECORD_FRAMES was looked at, by the first drawing call
+  // (Recorder); and the recorder, which records only when it named a file it
+  // could write, until the end of the run.
+  bool recorderChecked = false;
+  FrameRecorder recorder;
+};
+
 #ifndef __EMSCRIPTEN__
 // libcurl (curl_library.cpp), loaded by the first web request after a
 // start-up rather than at start-up.
@@ -138,6 +155,7 @@ struct KitState {
   InputState input;
   GamepadState gamepads;
   AudioState audio;
+  FrameBackEndState frameBackEnds;
 #ifndef __EMSCRIPTEN__
   CurlState curl;
 #endif

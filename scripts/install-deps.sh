@@ -7,7 +7,7 @@ packages=(
   # build tools
   cmake ninja-build g++ pkg-config
   # libraries of the kit and the generators
-  libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev libvorbis-dev libcurl4-openssl-dev
+  libsdl2-dev libgl-dev libgl1-mesa-dri libpixman-1-dev libx11-dev libstb-dev libvorbis-dev libcurl4-openssl-dev
   libcairo2-dev fonts-dejavu-core
   # score server: SQLite, and PostgreSQL through libpq
   libsqlite3-dev libpq-dev

@@ -36,17 +36,29 @@ void StopBackEnd() { rotarix_game_ended(); }
 
 std::string InstallationFolder() { return kInstallationFolder; }
 
+// WebGL is the page's only way to draw: asked for as a desktop player asks
+// for OpenGL, so the renderer's names alone say whether it is accelerated.
+FrameChoice ChooseFramesHere(const RendererNames* names) {
+  return ChooseFrames(FramesAsked::OpenGl, DriverSigns{}, names);
+}
+
 // WebGL 1 is OpenGL ES 2.0, over which emscripten emulates the fixed
 // function the drawing code uses. The canvas fills the page's game area
 // (the page's style sizes it): resizable, so SDL follows its size, and at
 // the screen's own pixel density, so the picture is scaled once, sharply.
-SDL_Window* MakeGameWindow(int width, int height, bool /*windowed*/, const char* title) {
+SDL_Window* MakeGameWindow(int width, int height, bool /*windowed*/, const char* title, bool openGl) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  const Uint32 kind = openGl ? SDL_WINDOW_OPENGL : 0;
   return SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                          SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+                          kind | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+}
+
+// No pixman in the page: every frame is drawn with WebGL.
+std::unique_ptr<PixmanFrames> StartPixmanFrames(SDL_Window* /*window*/, int /*width*/, int /*height*/) {
+  return nullptr;
 }
 
 // Framebuffer objects are core in OpenGL ES 2.0; a blit is not, so the kept

@@ -19,8 +19,9 @@ std::string PathOnPageOrigin(const std::string& address) {
   if (pathStart == 0) return "";  // no host
   std::string_view path = pathStart == std::string_view::npos ? std::string_view() : rest.substr(pathStart);
   path = path.substr(0, path.find('#'));
-  if (path.empty() || path.front() != '/') return "/" + std::string(path);
-  return std::string(path);
+  std::string rooted = path.empty() || path.front() != '/' ? "/" : "";
+  rooted += path;
+  return rooted;
 }
 
 }  // namespace kit

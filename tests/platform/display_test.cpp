@@ -8,9 +8,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "game/screens/board_transform.h"
+#include "platform/frame_choice.h"
+#include "platform/kit_internal.h"
 #include "window_support.h"
 
 namespace {
@@ -24,7 +27,37 @@ TEST_F(Window, SoftwareRenderingIsNotHardwareAccelerated) {
   EXPECT_FALSE(display->IsHardwareAccelerated());
 }
 
-TEST_F(Window, DrawsAScreenSizedPicturePixelExactAndGrabsTheShownFrame) {
+bool LibraryLoaded(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// The kit's own choice on this machine: where the signs show software the
+// frames are pixman's and the software renderer is never loaded; the
+// launcher's answer is the one the renderer's names give.
+TEST_F(Window, TheKitsOwnChoiceAnswersAsTheRenderersNamesWithoutLoadingThem) {
+  const bool forcedAnswer = display->IsHardwareAccelerated();  // OpenGL, from the renderer's names
+  const bool llvmBefore = LibraryLoaded("libLLVM");
+  display.reset();
+  unsetenv("ROTARIX_FRAMES");
+  display = std::make_unique<KDisplay>();
+  ASSERT_TRUE(display->Create(kWidth, kHeight, 32, true, "Rotarix kit test"));
+  EXPECT_EQ(display->IsHardwareAccelerated(), forcedAnswer);
+  const bool software = kit::SignsShowSoftware(kit::Signs());
+  EXPECT_EQ(kit::CurrentDisplayImpl()->pixmanFrames != nullptr, software || !forcedAnswer);
+  if (!software) return;
+  EXPECT_EQ(kit::CurrentDisplayImpl()->context, nullptr) << "no OpenGL context for pixman's frames";
+  // The OpenGL window above loaded the software renderer in this process
+  // already when it was the first; ctest runs each test on its own.
+  if (!llvmBefore) {
+    EXPECT_FALSE(LibraryLoaded("libLLVM")) << "the software renderer was loaded";
+  }
+}
+
+TEST_P(EitherFrames, DrawsAScreenSizedPicturePixelExactAndGrabsTheShownFrame) {
   const TestPicture picture = PatternPicture(kWidth, kHeight, false);
   KGraphic background;
   ASSERT_TRUE(background.Load(files.Write("back.tga", EncodeTga(picture, 24, TgaRowOrder::BottomUp,
@@ -61,7 +94,7 @@ TEST_F(Window, DrawsAScreenSizedPicturePixelExactAndGrabsTheShownFrame) {
 // The frames drawn and shown take turns in the kit: a grab must follow the
 // newest shown frame through any number of flips, and a grab taken earlier
 // must keep its own picture when the frame it came from is drawn over.
-TEST_F(Window, GrabsFollowTheNewestShownFrameAndKeepTheirPicture) {
+TEST_P(EitherFrames, GrabsFollowTheNewestShownFrameAndKeepTheirPicture) {
   const Rgba colours[] = {kRed, kBlue, kWhite, Rgba{0, 255, 0, 255}, kRed};
   std::vector<std::unique_ptr<KGraphic>> grabs;
   for (const Rgba& colour : colours) {
@@ -83,7 +116,7 @@ TEST_F(Window, GrabsFollowTheNewestShownFrameAndKeepTheirPicture) {
   }
 }
 
-TEST_F(Window, OpaqueBlendedAndEffectDraws) {
+TEST_P(EitherFrames, OpaqueBlendedAndEffectDraws) {
   // Two pixels: opaque red, then blue with no coverage at all.
   TestPicture picture{2, 1, {Rgba{255, 0, 0, 255}, Rgba{0, 0, 255, 0}}};
   KGraphic pair;
@@ -130,7 +163,7 @@ TEST_F(Window, OpaqueBlendedAndEffectDraws) {
   EXPECT_NEAR(faded.b, 128, 2);
 }
 
-TEST_F(Window, ViewsAndTheBoardTransformPutPixelsWhereTheGameExpects) {
+TEST_P(EitherFrames, ViewsAndTheBoardTransformPutPixelsWhereTheGameExpects) {
   struct Case {
     const char* what;
     int viewKind;  // 0 screen view, 1 board transform
@@ -167,7 +200,7 @@ TEST_F(Window, ViewsAndTheBoardTransformPutPixelsWhereTheGameExpects) {
   display->ResetView();
 }
 
-TEST_F(Window, FullScreenScalesToTheDesktopAndMapsThePointerBack) {
+TEST_P(EitherFrames, FullScreenScalesToTheDesktopAndMapsThePointerBack) {
   display.reset();
   SDL_DisplayMode desktop{};
   ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
@@ -197,7 +230,7 @@ void SendWindowEvent(SDL_WindowEventID what) {
   SDL_PushEvent(&event);
 }
 
-TEST_F(Window, WaitsWhileInTheBackgroundUntilBroughtBackOrClosed) {
+TEST_P(EitherFrames, WaitsWhileInTheBackgroundUntilBroughtBackOrClosed) {
   // The window's own start-up events first.
   for (int i = 0; i < 5; ++i) display->Flip(false);
 
@@ -224,7 +257,7 @@ TEST_F(Window, WaitsWhileInTheBackgroundUntilBroughtBackOrClosed) {
   }
 }
 
-TEST_F(Window, ClosingAndQuitting) {
+TEST_P(EitherFrames, ClosingAndQuitting) {
   EXPECT_FALSE(display->IsClosed());
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;

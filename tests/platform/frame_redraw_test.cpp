@@ -9,26 +9,33 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/kit_internal.h"
+#include "platform/pixman_presenter.h"
+#include "back_end_comparison_support.h"
+#include "window_pixels.h"
 #include "window_support.h"
 
 namespace {
 
 Rgba At(const std::vector<Rgba>& frame, int x, int y) { return frame[static_cast<std::size_t>(y) * kWidth + x]; }
 
+SDL_Window* KitWindow() { return kit::CurrentDisplayImpl()->window; }
+
 void SendWindowEvent(SDL_WindowEventID what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = static_cast<Uint8>(what);
-  event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  event.window.windowID = SDL_GetWindowID(KitWindow());
   SDL_PushEvent(&event);
 }
 
 // A small scene of opaque pieces whose every pixel the test knows: a
 // backdrop picture, a fill and a square at a chosen place.
-class Scene : public Window {
+class SceneOf : public Window {
  protected:
   void SetUp() override {
     Window::SetUp();
@@ -84,36 +91,72 @@ class Scene : public Window {
   KGraphic backdrop;
 };
 
+// The scene with OpenGL's frames, whose buffers the tests paint and read.
+using Scene = SceneOf;
+
+// The scene with pixman's frames: the window's surface is the kit's own
+// memory, and the X server's copy of the window is what the tests paint.
+class PixmanScene : public SceneOf {
+ protected:
+  PixmanScene() { frames = "pixman"; }
+};
+
+// The scene on both ways.
+class EitherScene : public SceneOf, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    frames = GetParam();
+    SceneOf::SetUp();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(BothWays, EitherScene, testing::Values("opengl", "pixman"), FramesName);
+
 TEST_F(Scene, SoftwareRenderingDrawsStraightIntoAKeptBackBuffer) {
   const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (renderer.find("llvmpipe") == std::string::npos) GTEST_SKIP() << "renderer is " << renderer;
   EXPECT_EQ(kit::CurrentDisplayImpl()->presenter.CurrentWay(), kit::FramePresenter::Way::KeptBackBuffer);
 }
 
-TEST_F(Scene, AFrameEqualToTheShownOneIsNeitherDrawnNorShown) {
+// OpenGL's frames are drawn into the window's back buffer, pixman's into the
+// window's surface, which is the kit's own memory: what the tests paint
+// behind the kit's back is the buffers for the one, the X server's copy of
+// the window for the other.
+bool OpenGlFrames() { return kit::CurrentDisplayImpl()->context != nullptr; }
+
+TEST_P(EitherScene, AFrameEqualToTheShownOneIsNeitherDrawnNorShown) {
   Draw(100);
   display->Flip(false);
   ASSERT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "first frame"), 0);
 
-  // Paint both buffers behind the kit's back: an equal frame must leave
-  // them as they are.
-  PaintFrontBuffer(kGreen);
-  PaintBackBuffer(kGreen);
+  // Paint the window behind the kit's back: an equal frame must leave it
+  // (and OpenGL's back buffer) as it is.
+  if (OpenGlFrames()) {
+    PaintFrontBuffer(kGreen);
+    PaintBackBuffer(kGreen);
+  } else {
+    PaintWindowOnServer(kGreen);
+  }
   ASSERT_EQ(ShownPixel(5, 5), kGreen);
   for (int frame = 0; frame < 3; ++frame) {
     Draw(100);
     display->Flip(false);
   }
   const std::vector<Rgba> shown = ShownFrame();
-  const std::vector<Rgba> back = BackBuffer();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), kGreen), kWidth * kHeight) << "something was shown";
-  EXPECT_EQ(std::count(back.begin(), back.end(), kGreen), kWidth * kHeight) << "something was drawn";
+  if (OpenGlFrames()) {
+    const std::vector<Rgba> back = BackBuffer();
+    EXPECT_EQ(std::count(back.begin(), back.end(), kGreen), kWidth * kHeight) << "something was drawn";
+  }
 }
 
-TEST_F(Scene, AnExposedWindowIsShownAgain) {
+TEST_P(EitherScene, AnExposedWindowIsShownAgain) {
   Draw(100);
   display->Flip(false);
-  PaintFrontBuffer(kGreen);
+  if (OpenGlFrames()) {
+    PaintFrontBuffer(kGreen);
+  } else {
+    PaintWindowOnServer(kGreen);
+  }
   Draw(100);
   display->Flip(false);
   ASSERT_EQ(ShownPixel(5, 5), kGreen);
@@ -125,29 +168,47 @@ TEST_F(Scene, AnExposedWindowIsShownAgain) {
   EXPECT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "after the expose"), 0);
 }
 
-TEST_F(Scene, AChangedFrameIsDrawnOnlyWhereItChanged) {
+TEST_P(EitherScene, AChangedFrameIsDrawnOnlyWhereItChanged) {
   Draw(100);
   display->Flip(false);
-  // Marks in the back buffer away from the change: drawing the whole frame
-  // would paint over them.
-  PaintBackBuffer(kGreen);
+  // Marks away from the change: drawing the whole frame into OpenGL's back
+  // buffer, or sending pixman's whole surface, would paint over them.
+  if (OpenGlFrames()) {
+    PaintBackBuffer(kGreen);
+  } else {
+    PaintWindowOnServer(kGreen);
+  }
   Draw(200);
   display->Flip(false);
-  const std::vector<Rgba> back = BackBuffer();
-  EXPECT_EQ(At(back, 5, 5), kGreen) << "drawn far from the change";
-  EXPECT_EQ(At(back, 160, 110), kGreen) << "drawn between the square's two places";
+  const std::vector<Rgba> marked = OpenGlFrames() ? BackBuffer() : ShownFrame();
+  EXPECT_EQ(At(marked, 5, 5), kGreen) << "drawn far from the change";
+  EXPECT_EQ(At(marked, 160, 110), kGreen) << "drawn between the square's two places";
   // Where the square was and is now, the window and the back buffer hold
-  // the new frame; the window shows it whole.
+  // the new frame; the window shows it whole (pixman's once it is exposed:
+  // the surface held the whole frame all along).
   const std::vector<Rgba> expected = Expected(200);
   int wrong = 0;
   for (int y = 100; y < 120; ++y)
-    for (const int x : {100, 110, 119, 200, 210, 219}) wrong += At(back, x, y) != At(expected, x, y);
+    for (const int x : {100, 110, 119, 200, 210, 219}) wrong += At(marked, x, y) != At(expected, x, y);
   EXPECT_EQ(wrong, 0);
+  if (!OpenGlFrames()) {
+    SendWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    kit::ProcessPendingEvents();
+    Draw(200);
+    display->Flip(false);
+  }
   EXPECT_EQ(CountWrongPixels(ShownFrame(), expected, "shown"), 0);
 }
 
-TEST_F(Scene, AResizedWindowShowsTheFrameScaledAndAtItsSizeAgain) {
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
+TEST_F(PixmanScene, AWindowOfTheLogicalSizeIsDrawnStraightIntoItsSurface) {
+  const auto* pixman =
+      dynamic_cast<const kit::PixmanPresenter*>(kit::CurrentDisplayImpl()->pixmanFrames.get());
+  ASSERT_NE(pixman, nullptr);
+  EXPECT_FALSE(pixman->Scaled());
+}
+
+TEST_P(EitherScene, AResizedWindowShowsTheFrameScaledAndAtItsSizeAgain) {
+  SDL_Window* window = KitWindow();
   // In the screen's corner, so that twice the size still fits on it.
   SDL_SetWindowPosition(window, 0, 0);
   struct Step {
@@ -175,10 +236,56 @@ TEST_F(Scene, AResizedWindowShowsTheFrameScaledAndAtItsSizeAgain) {
   EXPECT_EQ(CountWrongPixels(ShownFrame(), Expected(100), "back at its size"), 0);
 }
 
+// Full screen, only the changed areas of a frame are scaled onto the
+// window: the window must show what scaling the whole frame shows, also
+// where the filter reaches across an area's edge. The square sits on the
+// edges of the kit's change tiles (16 pixels), so what changes lies right
+// at an area's edge.
+TEST_P(EitherFrames, AChangedFrameScaledOntoTheWindowShowsTheWholeFrameScaled) {
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  if (desktop.w != 1280 || desktop.h != 1024) GTEST_SKIP() << "made for a 1280 x 1024 screen";
+  const TestPicture backdropPixels = PatternPicture(kWidth, kHeight, false);
+  const auto drawFrame = [&](KGraphic& backdrop, float squareX) {
+    ClearTo(kWhite);
+    backdrop.DrawRegion(0, 0, kWidth, kHeight, 0, 0);
+    Fill(squareX, 96, squareX + 32, 128, kBlue);
+  };
+  const auto fullScreen = [&](KGraphic& backdrop) {
+    display = std::make_unique<KDisplay>();
+    ASSERT_TRUE(display->Create(kWidth, kHeight, 32, false, "Rotarix full screen"));
+    LoadPicture(backdrop, backdropPixels, "backdrop.tga");
+  };
+  display.reset();
+  std::vector<Rgba> changed;
+  {
+    KGraphic backdrop;
+    fullScreen(backdrop);
+    drawFrame(backdrop, 96);
+    display->Flip(false);
+    drawFrame(backdrop, 160);
+    display->Flip(false);
+    changed = WindowPixels(0, 0, desktop.w, desktop.h);
+    display.reset();
+  }
+  KGraphic backdrop;
+  fullScreen(backdrop);
+  drawFrame(backdrop, 160);
+  display->Flip(false);
+  const std::vector<Rgba> whole = WindowPixels(0, 0, desktop.w, desktop.h);
+  ASSERT_EQ(changed.size(), whole.size());
+  int wrong = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i)
+    if (changed[i] != whole[i] && ++wrong <= 5)
+      ADD_FAILURE() << "at " << i % desktop.w << "," << i / desktop.w << " " << Describe(changed[i])
+                    << " instead of " << Describe(whole[i]);
+  EXPECT_EQ(wrong, 0);
+}
+
 // The frame as the kit always made it: drawn without clearing, a frame
 // starts from the one shown two flips before it (the other buffer of a
 // double-buffered window).
-TEST_F(Window, AFrameDrawnWithoutClearingStartsFromTheFrameTwoFlipsBack) {
+TEST_P(EitherFrames, AFrameDrawnWithoutClearingStartsFromTheFrameTwoFlipsBack) {
   ClearTo(kRed);
   display->Flip(false);
   ClearTo(kBlue);
@@ -206,21 +313,41 @@ TEST_F(Window, AFrameDrawnWithoutClearingStartsFromTheFrameTwoFlipsBack) {
   EXPECT_EQ(At(shown, 50, 50), kBlue);
 }
 
-// Faded draws leave the frame partly transparent, and a grab keeps that:
-// the screen-shrinking transition draws grabs blended.
-TEST_F(Window, AGrabKeepsTheShownFramesCoverage) {
+// The shown frame is opaque, and so is its grab, wherever blended draws
+// landed: the zoom-out fades the grab over white, and the board (blended
+// balls) must fade as the background does, not faster.
+TEST_P(EitherFrames, AGrabIsOpaqueWhereBlendedDrawsLanded) {
   ClearTo(kBlack);
-  KGraphic::FillRect(0, 0, kWidth, kHeight, 1, 0, 0, 0.5f);  // colour half red, coverage 0.75
+  KGraphic::FillRect(0, 0, 320, kHeight, 1, 0, 0, 1);          // opaque red on the left
+  KGraphic::FillRect(320, 0, kWidth, kHeight, 1, 0, 0, 0.5f);  // half red over black on the right
   display->Flip(false);
   KGraphic grab;
   ASSERT_TRUE(grab.GrabScreen());
+  // Drawn whole over white: the grab replaces it.
   ClearTo(kWhite);
   grab.DrawRegionFx(0, 0, kWidth, kHeight, 0, 0, 0, 1, 1);
   display->Flip(false);
-  const Rgba pixel = ShownPixel(320, 240);
-  EXPECT_NEAR(pixel.r, 160, 2);
-  EXPECT_NEAR(pixel.g, 64, 2);
-  EXPECT_NEAR(pixel.b, 64, 2);
+  Rgba pixel = ShownPixel(480, 240);
+  EXPECT_NEAR(pixel.r, 128, 2) << Describe(pixel);
+  EXPECT_NEAR(pixel.g, 0, 2) << Describe(pixel);
+  EXPECT_NEAR(pixel.b, 0, 2) << Describe(pixel);
+  // Half faded over white, shrunk as in the zoom-out: both halves are half
+  // their colour and half white.
+  ClearTo(kWhite);
+  display->SetView(0, 0, 0, 0.5f, false);
+  grab.DrawRegionFx(0, 0, kWidth, kHeight, 0, 0, 0, 1, 0.5f);
+  display->ResetView();
+  display->Flip(false);
+  const struct {
+    int x, y;
+    Rgba colour;
+  } expectations[] = {{250, 240, {255, 128, 128, 255}}, {390, 240, {191, 128, 128, 255}}};
+  for (const auto& e : expectations) {
+    pixel = ShownPixel(e.x, e.y);
+    EXPECT_NEAR(pixel.r, e.colour.r, 2) << e.x << ": " << Describe(pixel);
+    EXPECT_NEAR(pixel.g, e.colour.g, 2) << e.x << ": " << Describe(pixel);
+    EXPECT_NEAR(pixel.b, e.colour.b, 2) << e.x << ": " << Describe(pixel);
+  }
 }
 
 // ---- The same pixels as drawing each quad on its own -------------------
@@ -325,7 +452,7 @@ void ReferenceQuad(float left, float top, float right, float bottom, float s1, f
 class Reference {
  public:
   explicit Reference(const TestPicture* pictures[2]) : pictures_{pictures[0], pictures[1]} {
-    kitWindow_ = SDL_GL_GetCurrentWindow();
+    kitWindow_ = KitWindow();
     kitContext_ = SDL_GL_GetCurrentContext();
     window_ = SDL_CreateWindow("reference", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
@@ -424,25 +551,95 @@ void Reference::DrawEach(const std::vector<SceneDraw>& draws) {
   glFinish();
 }
 
-TEST_F(Window, BatchedDrawingGivesThePixelsOfDrawingEachQuadOnItsOwn) {
+// The comparison scene's two pictures in the kit and in a reference of
+// their own (OpenGL's frames unless a test asks for pixman's).
+class Comparison : public Window {
+ protected:
+  // Frame `frame` through the kit and in the reference: what the window
+  // shows, what the reference drew.
+  void ShowFrame(int frame, std::vector<Rgba>& shown, std::vector<Rgba>& expected) {
+    ThroughTheKit(*display, ComparisonScene(frame), kitPictures);
+    display->Flip(false);
+    shown = ShownFrame();
+    expected = reference->Draw(ComparisonScene(frame));
+  }
+
+  void SetUpComparison() {
+    LoadPicture(backdrop, backdropPixels, "backdrop.tga");
+    LoadPicture(sprites, spritePixels, "sprites.tga");
+    reference = std::make_unique<Reference>(referencePictures);
+    ASSERT_TRUE(reference->Ready());
+  }
+
   const TestPicture backdropPixels = PatternPicture(kWidth, kHeight, true);
   const TestPicture spritePixels = PatternPicture(320, 40, true);
   KGraphic backdrop;
   KGraphic sprites;
-  LoadPicture(backdrop, backdropPixels, "backdrop.tga");
-  LoadPicture(sprites, spritePixels, "sprites.tga");
   KGraphic* kitPictures[2] = {&backdrop, &sprites};
   const TestPicture* referencePictures[2] = {&backdropPixels, &spritePixels};
-  Reference reference(referencePictures);
-  ASSERT_TRUE(reference.Ready());
+  std::unique_ptr<Reference> reference;
+};
 
+class PixmanComparison : public Comparison {
+ protected:
+  PixmanComparison() { frames = "pixman"; }
+};
+
+// How many blended draws of the frame can reach a pixel.
+int BlendedLayersAt(const kit::DrawList& frame, int x, int y) {
+  int layers = 0;
+  for (const kit::DrawCommand& command : frame)
+    layers += command.kind == kit::DrawCommand::Kind::Quad && command.blended &&
+              kit::CommandBounds(command, kWidth, kHeight).Meets({x, y, x + 1, y + 1});
+  return layers;
+}
+
+// pixman's frames against the same reference: the comparison scene's
+// pictures vary from pixel to pixel and in alpha, the worst case for
+// both kinds of named pixels (see CompareBackEnds), and it stacks faded
+// blended draws over pictures of every alpha: each back end rounds each
+// blend its own way (pixman's pictures are premultiplied, rounded once at
+// load), and where two or more stack the sum may come to 3/255.
+TEST_F(PixmanComparison, PixmanGivesThePixelsOfOpenGlDrawingEachQuadOnItsOwn) {
+  SetUpComparison();
+  if (HasFatalFailure()) return;
+  std::vector<Rgba> shown, expected;
+  for (int frame = 0; frame < 7; ++frame) {
+    ShowFrame(frame, shown, expected);
+    const kit::DrawList& list = kit::CurrentDisplayImpl()->frames.Shown();
+    const BackEndComparison comparison = CompareBackEnds(
+        shown, expected, kWidth, kHeight, ScreenRect{0, 0, kWidth, kHeight}, list, kWidth, kHeight);
+    EXPECT_LT(comparison.atTexelEdges, kWidth * kHeight / 500) << "frame " << frame;
+    int stacked = 0;
+    int other = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgba got = At(shown, x, y);
+        const Rgba want = At(expected, x, y);
+        const int difference =
+            std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+        if (difference <= kChannelTolerance || SamplesATexelEdge(list, kWidth, kHeight, x, y)) continue;
+        if (difference == kChannelTolerance + 1 && BlendedLayersAt(list, x, y) >= 2) {
+          ++stacked;
+        } else if (++other <= 5) {
+          ADD_FAILURE() << "frame " << frame << ": at " << x << "," << y << " " << Describe(got)
+                        << " instead of " << Describe(want);
+        }
+      }
+    EXPECT_EQ(other, 0) << "frame " << frame;
+    EXPECT_LT(stacked, 20) << "frame " << frame;
+  }
+}
+
+TEST_F(Comparison, BatchedDrawingGivesThePixelsOfDrawingEachQuadOnItsOwn) {
+  SetUpComparison();
+  if (HasFatalFailure()) return;
   // Frame 0 is drawn whole, the others only where they differ from the
   // frame before them.
+  std::vector<Rgba> shown, expected;
   for (int frame = 0; frame < 7; ++frame) {
-    ThroughTheKit(*display, ComparisonScene(frame), kitPictures);
-    display->Flip(false);
-    const std::vector<Rgba> shown = ShownFrame();
-    EXPECT_EQ(CountWrongPixels(shown, reference.Draw(ComparisonScene(frame)), "frame"), 0) << "frame " << frame;
+    ShowFrame(frame, shown, expected);
+    EXPECT_EQ(CountWrongPixels(shown, expected, "frame"), 0) << "frame " << frame;
   }
 }
 

@@ -1,5 +1,6 @@
 // The kit's small rules that need no window: file names, sound levels,
-// renderer names, the fitting of the picture into a window, key ids.
+// renderer names and the choice of the frames' way, the fitting of the
+// picture into a window, key ids.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 
 #include "platform/audio_mixer.h"
 #include "platform/exe_path.h"
+#include "platform/frame_choice.h"
 #include "platform/key_map.h"
 #include "platform/kit.h"
 #include "platform/letterbox.h"
@@ -71,6 +73,71 @@ TEST(RendererCheck, TellsSoftwareFromHardware) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsSoftwareRenderer(c.vendor, c.renderer), c.software) << (c.renderer ? c.renderer : "null");
+}
+
+TEST(FrameChoice, OpenGlWhereARealDriverDrawsPixmanWhereItWouldBeSoftware) {
+  using Step = kit::FrameChoice::Step;
+  using Asked = kit::FramesAsked;
+  const kit::RendererNames llvmpipe{"Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)"};
+  const kit::RendererNames intel{"Intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"};
+  const kit::RendererNames nvidia{"NVIDIA Corporation", "NVIDIA GeForce GTX 1060/PCIe/SSE2"};
+  struct Case {
+    const char* what;
+    Asked asked;
+    kit::DriverSigns signs;
+    const kit::RendererNames* names;
+    Step step;
+    bool hardware;
+  };
+  // x11, DRI3/DRI2, NVIDIA's GLX, render node, LIBGL_ALWAYS_SOFTWARE
+  const kit::DriverSigns gpuOnX{true, true, false, true, false};
+  const kit::DriverSigns xvfb{true, false, false, false, false};
+  const kit::DriverSigns noDriBesideNode{true, false, false, true, false};
+  const kit::DriverSigns driWithoutNode{true, true, false, false, false};
+  const kit::DriverSigns softwareAsked{true, true, false, true, true};
+  const kit::DriverSigns waylandWithoutNode{false, false, false, false, false};
+  const kit::DriverSigns waylandWithNode{false, false, false, true, false};
+  const kit::DriverSigns nvidiaOnX{true, false, true, false, true};
+  const Case cases[] = {
+      // Told before any OpenGL is loaded.
+      {"Xvfb: no DRI, no render node", Asked::Automatic, xvfb, nullptr, Step::Pixman, false},
+      {"X without DRI beside a render node", Asked::Automatic, noDriBesideNode, nullptr, Step::Pixman, false},
+      {"DRI but no render node", Asked::Automatic, driWithoutNode, nullptr, Step::Pixman, false},
+      {"LIBGL_ALWAYS_SOFTWARE beside a GPU", Asked::Automatic, softwareAsked, nullptr, Step::Pixman, false},
+      {"Wayland without a render node", Asked::Automatic, waylandWithoutNode, nullptr, Step::Pixman, false},
+      // The signs cannot tell: the renderer's names decide.
+      {"a GPU on X: ask", Asked::Automatic, gpuOnX, nullptr, Step::AskRenderer, false},
+      {"a GPU on X: hardware", Asked::Automatic, gpuOnX, &intel, Step::OpenGl, true},
+      {"a GPU on X, but the renderer is software", Asked::Automatic, gpuOnX, &llvmpipe, Step::Pixman, false},
+      {"Wayland with a render node", Asked::Automatic, waylandWithNode, nullptr, Step::AskRenderer, false},
+      // NVIDIA's driver needs neither DRI nor a render node, and ignores Mesa's switch.
+      {"NVIDIA's GLX: ask", Asked::Automatic, nvidiaOnX, nullptr, Step::AskRenderer, false},
+      {"NVIDIA's GLX: hardware", Asked::Automatic, nvidiaOnX, &nvidia, Step::OpenGl, true},
+      // Asked for: the way as asked, the answer as the names give it.
+      {"OpenGL asked for on Xvfb: ask", Asked::OpenGl, xvfb, nullptr, Step::AskRenderer, false},
+      {"OpenGL asked for on Xvfb", Asked::OpenGl, xvfb, &llvmpipe, Step::OpenGl, false},
+      {"pixman asked for on Xvfb", Asked::Pixman, xvfb, nullptr, Step::Pixman, false},
+      {"pixman asked for beside a GPU: ask", Asked::Pixman, gpuOnX, nullptr, Step::AskRenderer, false},
+      {"pixman asked for beside a GPU", Asked::Pixman, gpuOnX, &intel, Step::Pixman, true},
+  };
+  for (const Case& c : cases) {
+    const kit::FrameChoice choice = kit::ChooseFrames(c.asked, c.signs, c.names);
+    EXPECT_EQ(choice.step, c.step) << c.what;
+    EXPECT_EQ(choice.hardwareAccelerated, c.hardware) << c.what;
+  }
+}
+
+TEST(FrameChoice, ReadsWhatWasAskedForAndMesasSwitch) {
+  EXPECT_EQ(kit::FramesAskedFor("opengl"), kit::FramesAsked::OpenGl);
+  EXPECT_EQ(kit::FramesAskedFor("pixman"), kit::FramesAsked::Pixman);
+  for (const char* other : {"", "OpenGL", "gl", "auto"})
+    EXPECT_EQ(kit::FramesAskedFor(other), kit::FramesAsked::Automatic) << other;
+  EXPECT_EQ(kit::FramesAskedFor(nullptr), kit::FramesAsked::Automatic);
+
+  for (const char* on : {"1", "true", "TRUE", "y", "Yes"}) EXPECT_TRUE(kit::MesaAlwaysSoftware(on)) << on;
+  for (const char* off : {"0", "false", "no", "", "2", "on"})
+    EXPECT_FALSE(kit::MesaAlwaysSoftware(off)) << off;
+  EXPECT_FALSE(kit::MesaAlwaysSoftware(nullptr));
 }
 
 TEST(Letterbox, FitsThePictureWithBarsAndMapsThePointerBack) {

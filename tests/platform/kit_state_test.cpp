@@ -7,8 +7,11 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/frame_choice.h"
+#include "platform/frame_recording.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
+#include "tests/platform/picture_files_support.h"
 #include "tests/platform/virtual_pad_support.h"
 
 namespace {
@@ -31,11 +34,23 @@ TEST(KitState, ResetForTestsReturnsEveryPartToItsStart) {
   // Every part moved away from its start.
   KitStartUp();
   const bool hadSound = state.audio.mixer != nullptr;
+  // Recording, asked for before the first drawing call looks.
+  TempDirectory files;
+  setenv("ROTARIX_RECORD_FRAMES", (files.Path() / "frames.rec").c_str(), 1);
+  ASSERT_NE(kit::Recorder(), nullptr);
+  unsetenv("ROTARIX_RECORD_FRAMES");
   if (windowed) {
+    // OpenGL's frames, which look up the framebuffer calls; on this machine
+    // the kit's own choice may be pixman's.
+    setenv("ROTARIX_FRAMES", "opengl", 1);
     KDisplay display;
     ASSERT_TRUE(display.Create(320, 240, -1, true, "Rotarix state test"));
+    unsetenv("ROTARIX_FRAMES");
     ASSERT_NE(state.display.frameBuffers.genFramebuffers, nullptr);
   }
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  ASSERT_TRUE(kit::Signs().alwaysSoftware);
+  unsetenv("LIBGL_ALWAYS_SOFTWARE");
   KGraphic::SetFilter(false);
   KSample::SetGlobalVolumes(10, 20);
   state.executableDirectory = "/elsewhere";
@@ -75,6 +90,10 @@ TEST(KitState, ResetForTestsReturnsEveryPartToItsStart) {
   EXPECT_FALSE(state.curl.tried);
   EXPECT_FALSE(state.curl.started);
   EXPECT_EQ(state.curl.calls.easyInit, nullptr);
+  EXPECT_FALSE(state.frameBackEnds.signsRead);
+  EXPECT_FALSE(state.frameBackEnds.signs.alwaysSoftware);
+  EXPECT_FALSE(state.frameBackEnds.recorderChecked);
+  EXPECT_FALSE(state.frameBackEnds.recorder.On()) << "still recording into the file of before the reset";
 
   // And the kit starts again as in a fresh process.
   KitStartUp();

@@ -7,3 +7,6 @@
 #include "picture_files_support.h"
 
 std::vector<Rgba> WindowPixels(int x, int y, int width, int height);
+// Paints the whole window in one colour on the X server, behind the kit's
+// back, to see whether the kit sends it anything.
+void PaintWindowOnServer(const Rgba& colour);

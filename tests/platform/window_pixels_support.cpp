@@ -7,15 +7,45 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include "platform/kit_internal.h"
+
 #include <X11/Xutil.h>
+
+namespace {
+
+// The X connection and window of the current kit window, or false.
+bool CurrentXWindow(SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  const KDisplay::Impl* display = kit::CurrentDisplayImpl();
+  SDL_Window* window = display ? display->window : nullptr;
+  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+}  // namespace
+
+void PaintWindowOnServer(const Rgba& colour) {
+  SDL_SysWMinfo info;
+  if (!CurrentXWindow(info)) {
+    ADD_FAILURE() << "no X11 window to paint";
+    return;
+  }
+  Display* x = info.info.x11.display;
+  GC gc = XCreateGC(x, info.info.x11.window, 0, nullptr);
+  XSetForeground(x, gc, static_cast<unsigned long>(colour.r) << 16 | colour.g << 8 | colour.b);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(x, info.info.x11.window, &attributes);
+  XFillRectangle(x, info.info.x11.window, gc, 0, 0, static_cast<unsigned>(attributes.width),
+                 static_cast<unsigned>(attributes.height));
+  XFreeGC(x, gc);
+  XSync(x, False);
+}
 
 // What the window shows in a rectangle, the top row first.
 std::vector<Rgba> WindowPixels(int x, int y, int width, int height) {
   std::vector<Rgba> pixels;
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+  if (!CurrentXWindow(info)) {
     ADD_FAILURE() << "no X11 window to read";
     return pixels;
   }

@@ -83,8 +83,13 @@ int CountWrongPixels(const std::vector<Rgba>& got, const std::vector<Rgba>& expe
   return wrong;
 }
 
+std::string FramesName(const testing::TestParamInfo<const char*>& info) {
+  return std::string(info.param) == "opengl" ? "OpenGl" : "Pixman";
+}
+
 void Window::SetUp() {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
+  setenv("ROTARIX_FRAMES", frames.c_str(), 1);
   display = std::make_unique<KDisplay>();
   ASSERT_TRUE(display->Create(kWidth, kHeight, 32, true, "Rotarix kit test"));
   ASSERT_EQ(KDisplay::Current(), display.get());
@@ -104,3 +109,5 @@ void Window::LoadPicture(KGraphic& picture, const TestPicture& pixels, const cha
   ASSERT_TRUE(picture.Load(
       files.Write(name, EncodeTga(pixels, 32, TgaRowOrder::TopDown, TgaCoding::Plain)).c_str(), true, false, true));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, EitherFrames, testing::Values("opengl", "pixman"), FramesName);

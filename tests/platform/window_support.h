@@ -42,7 +42,9 @@ void PaintBackBuffer(const Rgba& colour);
 int CountWrongPixels(const std::vector<Rgba>& got, const std::vector<Rgba>& expected, const char* what);
 
 // A fresh 640 x 480 window for each test; the kit starts once for all, as
-// in the programs, and the next suite finds it as a fresh process does.
+// in the programs, and the next suite finds it as a fresh process does. Its
+// frames are made with OpenGL unless a test asks for another way
+// (ROTARIX_FRAMES).
 class Window : public testing::Test {
  protected:
   static void SetUpTestSuite() { KitStartUp(); }
@@ -50,6 +52,9 @@ class Window : public testing::Test {
 
   void SetUp() override;
   void TearDown() override { display.reset(); }
+
+  // The way the fixture's windows make their frames: "opengl" or "pixman".
+  std::string frames = "opengl";
 
   // A fresh frame in one colour with the plain view.
   void ClearTo(const Rgba& colour);
@@ -60,3 +65,15 @@ class Window : public testing::Test {
   std::unique_ptr<KDisplay> display;
   TempDirectory files;
 };
+
+// The same tests on both of the kit's ways of making frames.
+class EitherFrames : public Window, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    frames = GetParam();
+    Window::SetUp();
+  }
+};
+
+// "opengl" or "pixman" as a test's name.
+std::string FramesName(const testing::TestParamInfo<const char*>& info);
