@@ -21,7 +21,7 @@ ScoreServer::ScoreServer(std::unique_ptr<ScoreStore> store, const ScoreServerSet
       worker_(*store_, cache_, log_, [this](ReplyTicket ticket, HttpReply reply) {
         http_.Answer(ticket, std::move(reply));
       }),
-      routes_(cache_, worker_, limiter_) {
+      routes_(cache_, worker_, limiter_, http_, settings.trustedProxies) {
   cache_.Publish(ReadSnapshot(*store_, nullptr), ScoresCache::Clock::now());
 }
 

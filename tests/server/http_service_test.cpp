@@ -60,7 +60,7 @@ TEST_F(HttpServiceTest, AnswersYesOrNoForTheTablesTop50) {
     const char* result;
     const char* answer;
   };
-  for (const Case& c : {Case{"399", "no"}, Case{"400", "no"}, Case{"401", "yes"}, Case{"32767", "yes"}}) {
+  for (const Case& c : {Case{"399", "no"}, Case{"400", "no"}, Case{"401", "yes"}, Case{"31008", "yes"}}) {
     const TestReply answer = Ask("taaverage", c.result);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, c.answer) << c.result;
@@ -113,6 +113,8 @@ TEST_F(HttpServiceTest, RefusesEveryBadValueAndStoresNothing) {
       {"negative score", "name=ANN&score=-10&computer=M&gamename=tseasy"},
       {"huge score", "name=ANN&score=327680&computer=M&gamename=tseasy"},
       {"time above 16 bits", "name=ANN&score=32768&computer=M&gamename=taeasy"},
+      {"time no easy game reaches", "name=ANN&score=22609&computer=M&gamename=taeasy"},
+      {"time no average game reaches", "name=ANN&score=31009&computer=M&gamename=taaverage"},
       {"overflowing score", "name=ANN&score=99999999999999999999&computer=M&gamename=tseasy"},
       {"score with a fraction", "name=ANN&score=1.5&computer=M&gamename=tseasy"},
       {"no score", "name=ANN&computer=M&gamename=tseasy"},
@@ -286,9 +288,11 @@ TEST_F(HttpServiceTest, RequestsWithABodyAreRefusedWithoutWaitingForIt) {
 TEST_F(HttpServiceTest, PipelinedRequestsAreAnsweredInOrderAndSeeEarlierSubmissions) {
   for (int i = 0; i < ScoreTableSize - 1; ++i) ASSERT_EQ(Submit("FILLER", "500", "tahard").body, "stored\n");
   TestConnection connection(server->Port());
-  const std::string ask = "GET /highscores/rotarix/ishighscore.php?gamename=tahard&submtdscore=100 HTTP/1.1\r\n\r\n";
+  const std::string ask =
+      "GET /highscores/rotarix/ishighscore.php?gamename=tahard&submtdscore=100 HTTP/1.1\r\nHost: x\r\n\r\n";
   ASSERT_TRUE(connection.Send(
-      ask + "GET /highscores/rotarix/scoresubmitter.php?name=LAST&score=100&gamename=tahard HTTP/1.1\r\n\r\n" + ask));
+      ask + "GET /highscores/rotarix/scoresubmitter.php?name=LAST&score=100&gamename=tahard HTTP/1.1\r\nHost: x\r\n\r\n" +
+      ask));
   EXPECT_EQ(connection.ReadReply().body, "yes") << "49 entries leave room";
   EXPECT_EQ(connection.ReadReply().body, "stored\n");
   EXPECT_EQ(connection.ReadReply().body, "no") << "the 50th entry was stored before this was answered";
@@ -300,7 +304,7 @@ TEST_F(HttpServiceTest, ChangesMadeByAnotherServerShowWithinAFewSeconds) {
   std::unique_ptr<ScoreStore> other = OpenScoreStore(database.Path(), error);
   ASSERT_NE(other, nullptr) << error;
   EXPECT_EQ(Page().find("ELSEWHERE"), std::string::npos);
-  ASSERT_EQ(other->Submit("tsaverage", "ELSEWHERE", 700, 0), SubmitOutcome::Stored);
+  ASSERT_EQ(other->Submit("tsaverage", "ELSEWHERE", 700, 0, "192.0.2.1"), SubmitOutcome::Stored);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool shown = false;
   while (!shown && std::chrono::steady_clock::now() < deadline) {

@@ -11,7 +11,9 @@ TEST(ScoreRules, KnowsExactlyTheSixGameNames) {
     const char* gameName;
     std::int64_t largest;
   };
-  for (const Case& known : {Case{"taeasy", 32767}, Case{"taaverage", 32767}, Case{"tahard", 32767},
+  // The largest results the rules allow (see score_rules.h, and
+  // score_bounds_test for the rules themselves).
+  for (const Case& known : {Case{"taeasy", 22608}, Case{"taaverage", 31008}, Case{"tahard", 32767},
                             Case{"tseasy", 327670}, Case{"tsaverage", 327670}, Case{"tshard", 327670}}) {
     const ScoreTableInfo* table = FindScoreTable(known.gameName);
     ASSERT_NE(table, nullptr) << known.gameName;
@@ -24,6 +26,8 @@ TEST(ScoreRules, KnowsExactlyTheSixGameNames) {
 
 TEST(ScoreRules, ResultsAreWholeNumbersUpToTheLargestTheGameReaches) {
   const ScoreTableInfo& timeAttack = *FindScoreTable("tahard");
+  const ScoreTableInfo& easyTime = *FindScoreTable("taeasy");
+  const ScoreTableInfo& averageTime = *FindScoreTable("taaverage");
   const ScoreTableInfo& topScore = *FindScoreTable("tshard");
   struct Case {
     const ScoreTableInfo& table;
@@ -39,6 +43,8 @@ TEST(ScoreRules, ResultsAreWholeNumbersUpToTheLargestTheGameReaches) {
       {timeAttack, "0x10", {}},      {timeAttack, "4.5", {}},         {timeAttack, "12a", {}},
       {topScore, "99999999999999999999999", {}},                      {topScore, "18446744073709551616", {}},
       {topScore, std::string("5\0", 2), {}},
+      {easyTime, "22608", 22608},    {easyTime, "22609", {}},         {easyTime, "32767", {}},
+      {averageTime, "31008", 31008}, {averageTime, "31009", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseResult(c.table, c.text), c.expected) << '"' << c.text << '"';
 }

@@ -8,12 +8,67 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <cerrno>
 
+void SubmissionGate::Open() {
+  {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+  }
+  opened_.notify_all();
+}
+
+void SubmissionGate::WaitUntilOpen() {
+  std::unique_lock lock(mutex_);
+  ++arrived_;
+  opened_.wait(lock, [this] { return open_; });
+}
+
+int SubmissionGate::Arrived() {
+  std::lock_guard lock(mutex_);
+  return arrived_;
+}
+
+namespace {
+
+// A store whose submissions wait at a gate; everything else goes straight
+// through.
+class GatedStore final : public ScoreStore {
+ public:
+  GatedStore(std::unique_ptr<ScoreStore> inner, std::shared_ptr<SubmissionGate> gate)
+      : inner_(std::move(inner)), gate_(std::move(gate)) {}
+
+  std::optional<bool> Qualifies(std::string_view game, std::int64_t result) override {
+    return inner_->Qualifies(game, result);
+  }
+  SubmitOutcome Submit(std::string_view game, std::string_view name, std::int64_t result, std::int64_t at,
+                       std::string_view client) override {
+    gate_->WaitUntilOpen();
+    return inner_->Submit(game, name, result, at, client);
+  }
+  std::optional<std::vector<StoredRow>> Rows(std::string_view game) override { return inner_->Rows(game); }
+  bool Import(const AllTables& tables, std::string& error) override { return inner_->Import(tables, error); }
+  std::optional<std::size_t> Remove(const std::vector<std::int64_t>& ids) override { return inner_->Remove(ids); }
+  std::optional<std::vector<BlockedNetwork>> BlockList() override { return inner_->BlockList(); }
+  bool Block(const BlockedNetwork& network) override { return inner_->Block(network); }
+  std::optional<bool> Unblock(std::string_view network) override { return inner_->Unblock(network); }
+  bool Ping() override { return inner_->Ping(); }
+  bool Backup(const std::string& target, std::string& error) override { return inner_->Backup(target, error); }
+  std::string LastError() override { return inner_->LastError(); }
+
+ private:
+  std::unique_ptr<ScoreStore> inner_;
+  std::shared_ptr<SubmissionGate> gate_;
+};
+
+}  // namespace
 
 TestServer::TestServer(const std::string& databaseLocation, const TestServerSettings& settings) {
   std::string error;
   std::unique_ptr<ScoreStore> store = OpenScoreStore(databaseLocation, error);
   if (!store) throw std::runtime_error("cannot open the test database: " + error);
+  gate_ = settings.gate;
+  if (gate_) store = std::make_unique<GatedStore>(std::move(store), gate_);
   logFile_ = std::tmpfile();
   ScoreServerSettings served;
   served.port = 0;
@@ -29,6 +84,7 @@ TestServer::TestServer(const std::string& databaseLocation, const TestServerSett
 }
 
 TestServer::~TestServer() {
+  if (gate_) gate_->Open();  // nothing may wait at it for ever
   server_->RequestStop();
   thread_.join();
   server_.reset();
@@ -129,6 +185,20 @@ bool TestConnection::ClosedWithin(std::chrono::milliseconds within) {
     if (poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) return false;
     char buffer[4096];
     if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+  }
+  return false;
+}
+
+bool TestConnection::EndedCleanlyWithin(std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd waiting{fd_, POLLIN, 0};
+    if (poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) return false;
+    char buffer[4096];
+    const ssize_t count = recv(fd_, buffer, sizeof buffer, 0);
+    if (count == 0) return true;
+    if (count < 0) return false;  // a reset
   }
   return false;
 }
