@@ -86,7 +86,6 @@ std::optional<HttpReply> ScoreRoutes::Handle(const HttpRequest& request, const R
 std::optional<HttpReply> ScoreRoutes::Submit(const HttpRequest& request, const RequestInfo& info) {
   std::variant<Submission, HttpReply> read = ReadSubmission(ParseQuery(request.rawQuery));
   if (HttpReply* refused = std::get_if<HttpReply>(&read)) return std::move(*refused);
-  if (Snapshot()->blocked.Contains(info.clientAddress)) return BlockedSubmission();
   if (!limiter_.Allow(info.clientAddress, SubmissionRateLimiter::Clock::now())) return TooManySubmissions();
   if (!worker_.Submit(info.ticket, std::move(std::get<Submission>(read)), SecondsSince1970(), info.clientAddress))
     return StoreBusy();

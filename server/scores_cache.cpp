@@ -6,12 +6,6 @@ std::shared_ptr<const ScoresSnapshot> ReadSnapshot(ScoreStore& store, const Scor
   auto snapshot = std::make_shared<ScoresSnapshot>();
   for (std::size_t table = 0; table < ScoreTables.size(); ++table)
     snapshot->tables[table] = store.Table(ScoreTables[table].gameName);
-  if (const std::optional<std::vector<BlockedNetwork>> blocked = store.BlockList()) {
-    std::string ignored;
-    for (const BlockedNetwork& network : *blocked) snapshot->blocked.Add(network.network, ignored);
-  } else if (previous) {
-    snapshot->blocked = previous->blocked;
-  }
   if (previous && previous->tables == snapshot->tables) {
     snapshot->page = previous->page;
     return snapshot;

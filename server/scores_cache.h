@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "server/net/client_address.h"
 #include "server/score_rules.h"
 #include "server/store/score_store.h"
 
@@ -22,13 +21,10 @@ struct ScoresSnapshot {
   // In the order of ScoreTables; nothing for a table that could not be read.
   std::array<std::optional<std::vector<ScoreEntry>>, ScoreTables.size()> tables;
   std::shared_ptr<const std::string> page;
-  // The clients whose submissions are refused (the block list).
-  AddressNetworks blocked;
 };
 
-// Reads every table and the block list; the page is rendered again only
-// when the tables differ from the previous snapshot's. A block list that
-// cannot be read stays as the previous snapshot had it.
+// Reads every table; the page is rendered again only when the tables differ
+// from the previous snapshot's.
 std::shared_ptr<const ScoresSnapshot> ReadSnapshot(ScoreStore& store, const ScoresSnapshot* previous);
 
 class ScoresCache {

@@ -63,21 +63,20 @@ void StoreWorker::Work() {
     // once for all of it.
     std::vector<std::pair<ReplyTicket, HttpReply>> replies;
     std::vector<ReplyTicket> healthChecks;
-    // The block list a submission is held to is at most as old as the
-    // snapshot may grow: a client blocked a moment ago is refused here even
-    // when its request was let through by an older snapshot.
+    // Submissions are held to the block list as it is now (a host's
+    // command changes it in the database, also while the server runs).
     const bool submissions = std::any_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.submission; });
-    if (submissions && cache_.IsStale(ScoresCache::Clock::now())) {
-      if (!Refresh()) ++errors_;
-      refresh = false;  // asked for, and done
-    }
-    const std::shared_ptr<const ScoresSnapshot> current = cache_.Current();
+    const std::optional<AddressNetworks> blocked = submissions ? BlockedNow() : AddressNetworks();
     for (Job& job : jobs) {
       if (!job.submission) {
         healthChecks.push_back(job.ticket);
         continue;
       }
-      if (current->blocked.Contains(job.client)) {
+      if (!blocked) {
+        replies.emplace_back(job.ticket, SubmissionReply(*job.submission, SubmitOutcome::Failed));
+        continue;
+      }
+      if (blocked->Contains(job.client)) {
         replies.emplace_back(job.ticket, BlockedSubmission());
         continue;
       }
@@ -99,6 +98,23 @@ void StoreWorker::Work() {
     }
     for (auto& [ticket, reply] : replies) answer_(ticket, std::move(reply));
   }
+}
+
+// The block list as it is in the database now; nothing when it cannot be
+// read (the submissions then fail: the database is in trouble). An entry
+// that is no address or network, written into the database by hand, is
+// passed over.
+std::optional<AddressNetworks> StoreWorker::BlockedNow() {
+  const std::optional<std::vector<BlockedNetwork>> networks = store_.BlockList();
+  if (!networks) {
+    ++errors_;
+    log_.Note("storage: cannot read the block list: " + store_.LastError());
+    return std::nullopt;
+  }
+  AddressNetworks blocked;
+  std::string ignored;
+  for (const BlockedNetwork& network : *networks) blocked.Add(network.network, ignored);
+  return blocked;
 }
 
 bool StoreWorker::Refresh() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "server/net/client_address.h"
 #include "server/net/http_server.h"
 #include "server/request_log.h"
 #include "server/score_service.h"
@@ -65,6 +66,7 @@ class StoreWorker {
 
   bool Queue(Job job);
   void Work();
+  std::optional<AddressNetworks> BlockedNow();
   bool Refresh();
 
   ScoreStore& store_;

@@ -1,7 +1,5 @@
-// The rules every store keeps. Each test runs on SQLite, and on PostgreSQL
-// too when ROTARIX_TEST_POSTGRES names a database that may be emptied (the
-// end-to-end script server_postgres_e2e.sh runs them so, on a throwaway
-// cluster of its own).
+// The rules every store keeps, on SQLite and PostgreSQL (see
+// store_test_support.h).
 #include "server/store/score_store.h"
 
 #include <gtest/gtest.h>
@@ -17,91 +15,14 @@
 #include <thread>
 
 #include "server/score_rules.h"
+#include "store_test_support.h"
 #include "temp_database.h"
 
 namespace {
 
-std::vector<std::string> StoreKinds() {
-  std::vector<std::string> kinds = {"Sqlite"};
-  if (std::getenv("ROTARIX_TEST_POSTGRES")) kinds.push_back("Postgres");
-  return kinds;
-}
+class ScoreStoreTest : public StoreTest {};
 
-// Drops the tables a previous test left in the PostgreSQL database.
-void EmptyPostgres(const std::string& url) {
-  PGconn* connection = PQconnectdb(url.c_str());
-  ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
-  PGresult* result = PQexec(connection, "DROP TABLE IF EXISTS results, score_tables, schema_version, blocked_clients");
-  EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(connection);
-  PQclear(result);
-  PQfinish(connection);
-}
-
-// How many rows the database holds for a table, whatever the store shows.
-std::int64_t StoredRows(const std::string& location, const std::string& game) {
-  std::int64_t rows = -1;
-  if (IsPostgresLocation(location)) {
-    PGconn* connection = PQconnectdb(location.c_str());
-    const char* values[] = {game.c_str()};
-    PGresult* result =
-        PQexecParams(connection, "SELECT count(*) FROM results WHERE game = $1", 1, nullptr, values, nullptr, nullptr, 0);
-    if (PQresultStatus(result) == PGRES_TUPLES_OK) rows = std::stoll(PQgetvalue(result, 0, 0));
-    PQclear(result);
-    PQfinish(connection);
-    return rows;
-  }
-  sqlite3* db = nullptr;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT count(*) FROM results WHERE game = ?1", -1, &statement, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(statement, 1, game.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) == SQLITE_ROW) rows = sqlite3_column_int64(statement, 0);
-  }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return rows;
-}
-
-class ScoreStoreTest : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    if (GetParam() == "Postgres") {
-      location = std::getenv("ROTARIX_TEST_POSTGRES");
-      EmptyPostgres(location);
-    } else {
-      location = database.Path();
-    }
-    store = OpenStore();
-    ASSERT_NE(store, nullptr);
-  }
-
-  std::unique_ptr<ScoreStore> OpenStore() {
-    std::string error;
-    auto opened = OpenScoreStore(location, error);
-    EXPECT_NE(opened, nullptr) << error;
-    return opened;
-  }
-
-  // Fills a table with results first, first + 10, ... for a full table.
-  void FillTable(const char* game, std::int64_t first) {
-    for (int i = 0; i < ScoreTableSize; ++i)
-      ASSERT_EQ(store->Submit(game, "FILLER", first + 10 * i, 1000 + i, "192.0.2.1"), SubmitOutcome::Stored);
-  }
-
-  std::vector<std::int64_t> Results(const char* game) {
-    std::vector<std::int64_t> results;
-    const std::vector<ScoreEntry> table = store->Table(game).value();
-    for (const ScoreEntry& entry : table) results.push_back(entry.result);
-    return results;
-  }
-
-  TempDatabase database;
-  std::string location;
-  std::unique_ptr<ScoreStore> store;
-};
-
-INSTANTIATE_TEST_SUITE_P(Stores, ScoreStoreTest, ::testing::ValuesIn(StoreKinds()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreStoreTest, ::testing::ValuesIn(StoreKinds()), StoreKindName);
 
 TEST_P(ScoreStoreTest, EveryResultQualifiesWhileTheTableHasRoom) {
   EXPECT_EQ(store->Qualifies("taeasy", 0), true);

@@ -4,6 +4,7 @@
 // silent, come from another loopback address).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -40,6 +41,8 @@ struct TestServerSettings {
   std::vector<std::string> trustedProxies;
   bool logRequests = false;
   std::shared_ptr<SubmissionGate> gate;  // none: submissions go straight to the store
+  // While true, the store fails every question (as a database that went away).
+  std::shared_ptr<std::atomic<bool>> storeDown;
 };
 
 class TestServer {

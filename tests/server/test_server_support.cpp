@@ -31,34 +31,43 @@ int SubmissionGate::Arrived() {
 
 namespace {
 
-// A store whose submissions wait at a gate; everything else goes straight
-// through.
-class GatedStore final : public ScoreStore {
+// A store whose submissions may wait at a gate and which may be down (it
+// then fails what the server asks of it); otherwise it goes straight to the
+// real store.
+class ControlledStore final : public ScoreStore {
  public:
-  GatedStore(std::unique_ptr<ScoreStore> inner, std::shared_ptr<SubmissionGate> gate)
-      : inner_(std::move(inner)), gate_(std::move(gate)) {}
+  ControlledStore(std::unique_ptr<ScoreStore> inner, std::shared_ptr<SubmissionGate> gate,
+                  std::shared_ptr<std::atomic<bool>> down)
+      : inner_(std::move(inner)), gate_(std::move(gate)), down_(std::move(down)) {}
 
   std::optional<bool> Qualifies(std::string_view game, std::int64_t result) override {
     return inner_->Qualifies(game, result);
   }
   SubmitOutcome Submit(std::string_view game, std::string_view name, std::int64_t result, std::int64_t at,
                        std::string_view client) override {
-    gate_->WaitUntilOpen();
+    if (gate_) gate_->WaitUntilOpen();
+    if (Down()) return SubmitOutcome::Failed;
     return inner_->Submit(game, name, result, at, client);
   }
-  std::optional<std::vector<StoredRow>> Rows(std::string_view game) override { return inner_->Rows(game); }
+  std::optional<std::vector<StoredRow>> Rows(std::string_view game) override {
+    if (Down()) return std::nullopt;
+    return inner_->Rows(game);
+  }
   bool Import(const AllTables& tables, std::string& error) override { return inner_->Import(tables, error); }
   std::optional<std::size_t> Remove(const std::vector<std::int64_t>& ids) override { return inner_->Remove(ids); }
   std::optional<std::vector<BlockedNetwork>> BlockList() override { return inner_->BlockList(); }
   bool Block(const BlockedNetwork& network) override { return inner_->Block(network); }
   std::optional<bool> Unblock(std::string_view network) override { return inner_->Unblock(network); }
-  bool Ping() override { return inner_->Ping(); }
+  bool Ping() override { return !Down() && inner_->Ping(); }
   bool Backup(const std::string& target, std::string& error) override { return inner_->Backup(target, error); }
-  std::string LastError() override { return inner_->LastError(); }
+  std::string LastError() override { return Down() ? "the test has taken the store down" : inner_->LastError(); }
 
  private:
+  bool Down() const { return down_ && *down_; }
+
   std::unique_ptr<ScoreStore> inner_;
   std::shared_ptr<SubmissionGate> gate_;
+  std::shared_ptr<std::atomic<bool>> down_;
 };
 
 }  // namespace
@@ -68,7 +77,8 @@ TestServer::TestServer(const std::string& databaseLocation, const TestServerSett
   std::unique_ptr<ScoreStore> store = OpenScoreStore(databaseLocation, error);
   if (!store) throw std::runtime_error("cannot open the test database: " + error);
   gate_ = settings.gate;
-  if (gate_) store = std::make_unique<GatedStore>(std::move(store), gate_);
+  if (gate_ || settings.storeDown)
+    store = std::make_unique<ControlledStore>(std::move(store), gate_, settings.storeDown);
   logFile_ = std::tmpfile();
   ScoreServerSettings served;
   served.port = 0;
