@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "server/http/query_string.h"
@@ -43,6 +45,29 @@ bool HasToken(std::string_view list, std::string_view token) {
     list.remove_prefix(std::min(comma + 1, list.size()));
   }
   return false;
+}
+
+// Whether each of the eight bytes of a word is CR or LF. XOR with LF
+// turns LF into 0 and CR into 7 and anything else into something else: so
+// every byte must be 0 or 7, that is no bits above the low three, and those
+// three all alike.
+bool AllLineEnds(std::uint64_t word) {
+  constexpr std::uint64_t Ones = 0x0101010101010101;
+  const std::uint64_t folded = word ^ (Ones * '\n');
+  const std::uint64_t low = folded & (Ones * 7);
+  return folded == low && low == (low & Ones) * 7;
+}
+
+// How many CR and LF bytes the text starts with. This runs over every byte
+// of a flood of empty lines, so it takes eight at a time while it can.
+std::size_t LeadingLineEnds(std::string_view text) {
+  std::size_t count = 0;
+  for (std::uint64_t word; count + sizeof word <= text.size(); count += sizeof word) {
+    std::memcpy(&word, text.data() + count, sizeof word);
+    if (!AllLineEnds(word)) break;
+  }
+  while (count < text.size() && (text[count] == '\r' || text[count] == '\n')) ++count;
+  return count;
 }
 
 HeadScan Refuse(int status, std::string reason) {
@@ -149,7 +174,7 @@ void RequestHeadReader::Add(std::string_view bytes) {
   if (buffer_.empty()) {
     // Empty lines before a request line are skipped (some clients send one
     // after a request), as they come: counted, not kept.
-    const std::size_t empty = std::min(bytes.find_first_not_of("\r\n"), bytes.size());
+    const std::size_t empty = LeadingLineEnds(bytes);
     skipped_ += empty;
     bytes.remove_prefix(empty);
   }
@@ -157,7 +182,7 @@ void RequestHeadReader::Add(std::string_view bytes) {
 }
 
 void RequestHeadReader::SkipEmptyLines() {
-  const std::size_t empty = std::min(buffer_.find_first_not_of("\r\n"), buffer_.size());
+  const std::size_t empty = LeadingLineEnds(buffer_);
   skipped_ += empty;
   buffer_.erase(0, empty);
 }

@@ -111,6 +111,22 @@ TEST(RequestHead, EmptyLinesCountTowardTheHeadButAreNotKept) {
   }
 }
 
+TEST(RequestHead, OnlyCarriageReturnsAndLineFeedsAreEmptyLines) {
+  // Every byte value at every place of a run of empty lines, whole words of
+  // them and the bytes after: the run ends exactly there.
+  for (int value = 0; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    const bool lineEnd = c == '\r' || c == '\n';
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string text = std::string(10, '\r') + std::string(13, '\n');
+      text[at] = c;
+      RequestHeadReader reader;
+      reader.Add(text + "G");
+      ASSERT_EQ(reader.Buffered(), lineEnd ? 1u : text.size() - at + 1) << value << " at " << at;
+    }
+  }
+}
+
 TEST(RequestHead, ReadsPipelinedHeadsOneAfterAnother) {
   RequestHeadReader reader;
   EXPECT_FALSE(reader.Started());
