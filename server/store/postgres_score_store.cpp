@@ -4,7 +4,7 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
 #include <vector>
 #include <iterator>
 #include <initializer_list>
@@ -133,14 +133,16 @@ PostgresScoreStore::~PostgresScoreStore() { PQfinish(connection_); }
 namespace {
 
 // The password file systemd hands the service (LoadCredential=pgpass:…),
-// or nothing: an empty credential is the unit's default when the host has
-// not set one up.
+// or nothing when there is none or it holds no entry (the unit's default,
+// when the host has not made one, is a comment alone).
 std::string CredentialPassFile() {
   const char* folder = std::getenv("CREDENTIALS_DIRECTORY");
   if (!folder || !*folder) return "";
   const std::string path = std::string(folder) + "/pgpass";
-  std::error_code ignored;
-  return std::filesystem::file_size(path, ignored) > 0 && !ignored ? path : "";
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty() && line.front() != '#') return path;
+  return "";
 }
 
 }  // namespace
@@ -184,8 +186,10 @@ bool PostgresScoreStore::Command(const char* sql) {
 }
 
 bool PostgresScoreStore::Setup() {
-  // "stored" must mean on disk, whatever the database's own default is.
-  if (!Command("SET synchronous_commit = on") || !Migrate()) return false;
+  // "stored" must mean on disk, whatever the database's own default is;
+  // and the layout's "already exists" notices are nobody's business.
+  if (!Command("SET synchronous_commit = on") || !Command("SET client_min_messages = warning") || !Migrate())
+    return false;
   for (const Statement& statement : Statements) {
     const Result prepared(PQprepare(connection_, statement.name, statement.sql, 0, nullptr));
     if (!prepared.Ok()) {
