@@ -43,26 +43,10 @@ done
 [ "$(nproc)" -ge 2 ] || { echo "the benchmark needs two cores" >&2; exit 1; }
 [ "$seconds" -ge 1 ] && [ "$seconds" -le 60 ] || { echo "seconds: 1 to 60" >&2; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/rotarix-load-bench.XXXXXX")
+source "$here/bench/server_bench_common.sh"
+bench_init load-bench
 # nginx's worker drops root's rights and must still read the static page.
 chmod 755 "$work"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-
-wait_until() {
-  local i
-  for i in $(seq 300); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 ASK="/highscores/rotarix/ishighscore.php?gamename=taaverage&submtdscore=5"
 PAGE="/highscores/rotarix/"
@@ -226,4 +210,8 @@ done
 echo "page: $(wc -c <"$work/page.html") bytes; cores: servers on 0, wrk and hostile clients on 1;" \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 cat "$work/results.txt"
-[ -s "$work/errors.txt" ] && { echo "errors:"; cat "$work/errors.txt"; }
+# Errors are figures too, not a failure of the benchmark (which ends 0).
+if [ -s "$work/errors.txt" ]; then
+  echo "errors:"
+  cat "$work/errors.txt"
+fi

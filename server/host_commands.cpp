@@ -32,8 +32,10 @@ constexpr ListingColumn ListingColumns[] = {
     {"result", true,
      [](const ListingRow& line) { return FormatResult(line.table->kind, line.row->entry.result); }},
     {"name", false, [](const ListingRow& line) { return line.row->entry.name; }},
-    {"submitted (UTC)", false, [](const ListingRow& line) { return FormatUtcTime(line.row->entry.submittedAt); }},
-    {"client", false, [](const ListingRow& line) { return line.row->client.empty() ? "-" : line.row->client; }},
+    {"submitted (UTC)", false,
+     [](const ListingRow& line) { return FormatUtcTime(line.row->entry.submittedAt); }},
+    {"client", false,
+     [](const ListingRow& line) { return line.row->client.empty() ? "-" : line.row->client; }},
 };
 constexpr std::size_t ColumnCount = std::size(ListingColumns);
 
@@ -42,12 +44,14 @@ void PrintTable(std::FILE* out, const ScoreTableInfo& table, const std::vector<S
                std::string(table.modeTitle).c_str(), std::string(table.difficultyTitle).c_str(), rows.size(),
                ScoreTableSize);
   std::vector<std::array<std::string, ColumnCount>> cells(1);
-  for (std::size_t column = 0; column < ColumnCount; ++column) cells[0][column] = ListingColumns[column].title;
+  for (std::size_t column = 0; column < ColumnCount; ++column)
+    cells[0][column] = ListingColumns[column].title;
   int rank = 0;
   for (const StoredRow& row : rows) {
     const ListingRow line{++rank, &table, &row};
     auto& texts = cells.emplace_back();
-    for (std::size_t column = 0; column < ColumnCount; ++column) texts[column] = ListingColumns[column].text(line);
+    for (std::size_t column = 0; column < ColumnCount; ++column)
+      texts[column] = ListingColumns[column].text(line);
   }
   std::array<std::size_t, ColumnCount> widths{};
   for (const auto& texts : cells)
@@ -72,7 +76,8 @@ std::optional<std::vector<const ScoreTableInfo*>> ChosenTables(const std::vector
   for (const std::string& name : names) {
     const ScoreTableInfo* table = FindScoreTable(name);
     if (!table) {
-      std::fprintf(err, "no table %s (the tables: taeasy taaverage tahard tseasy tsaverage tshard)\n", name.c_str());
+      std::fprintf(err, "no table %s (the tables: taeasy taaverage tahard tseasy tsaverage tshard)\n",
+                   name.c_str());
       return std::nullopt;
     }
     tables.push_back(table);
@@ -102,7 +107,8 @@ int List(const ServerOptions& options, ScoreStore& store, std::FILE* out, std::F
 
 // The rows of the chosen tables that match.
 template <typename Match>
-std::optional<std::vector<std::int64_t>> MatchingIds(ScoreStore& store, const std::vector<const ScoreTableInfo*>& tables,
+std::optional<std::vector<std::int64_t>> MatchingIds(ScoreStore& store,
+                                                     const std::vector<const ScoreTableInfo*>& tables,
                                                      Match matches) {
   std::vector<std::int64_t> ids;
   for (const ScoreTableInfo* table : tables) {
@@ -122,7 +128,8 @@ std::optional<std::int64_t> ParseId(const std::string& text) {
 }
 
 int Remove(const ServerOptions& options, ScoreStore& store, std::FILE* out, std::FILE* err) {
-  const int ways = (options.operands.empty() ? 0 : 1) + (options.client.empty() ? 0 : 1) + (options.since.empty() ? 0 : 1);
+  const int ways =
+      (options.operands.empty() ? 0 : 1) + (options.client.empty() ? 0 : 1) + (options.since.empty() ? 0 : 1);
   if (ways != 1) {
     std::fprintf(err, "remove takes ids, --client ADDR[/BITS] or --since TIME: one of them\n");
     return CommandMisused;
@@ -142,7 +149,8 @@ int Remove(const ServerOptions& options, ScoreStore& store, std::FILE* out, std:
       ids.push_back(*id);
     }
   } else {
-    const auto tables = ChosenTables(options.game.empty() ? std::vector<std::string>{} : std::vector{options.game}, err);
+    const auto tables =
+        ChosenTables(options.game.empty() ? std::vector<std::string>{} : std::vector{options.game}, err);
     if (!tables) return CommandMisused;
     std::optional<std::vector<std::int64_t>> matched;
     if (!options.client.empty()) {
@@ -159,7 +167,8 @@ int Remove(const ServerOptions& options, ScoreStore& store, std::FILE* out, std:
         std::fprintf(err, "not a time: %s (UTC, as 2026-01-31 or 2026-01-31T18:30)\n", options.since.c_str());
         return CommandMisused;
       }
-      matched = MatchingIds(store, *tables, [&](const StoredRow& row) { return row.entry.submittedAt >= *since; });
+      matched =
+          MatchingIds(store, *tables, [&](const StoredRow& row) { return row.entry.submittedAt >= *since; });
     }
     if (!matched) return StoreFailed(store, err);
     ids = std::move(*matched);
@@ -198,12 +207,13 @@ int Block(const ServerOptions& options, ScoreStore& store, std::int64_t now, std
     AddressNetworks from;
     std::string ignored;
     from.Add(network, ignored);
-    const auto stored = MatchingIds(store, *tables, [&](const StoredRow& row) { return from.Contains(row.client); });
+    const auto stored =
+        MatchingIds(store, *tables, [&](const StoredRow& row) { return from.Contains(row.client); });
     if (!stored) return StoreFailed(store, err);
     std::fprintf(out, "blocked %s", network.c_str());
     if (!stored->empty())
-      std::fprintf(out, "; %zu result%s in the tables came from it (remove --client %s removes them)", stored->size(),
-                   stored->size() == 1 ? "" : "s", network.c_str());
+      std::fprintf(out, "; %zu result%s in the tables came from it (remove --client %s removes them)",
+                   stored->size(), stored->size() == 1 ? "" : "s", network.c_str());
     std::fprintf(out, "\n");
   }
   return CommandDone;
@@ -231,7 +241,8 @@ int ShowBlocked(ScoreStore& store, std::FILE* out, std::FILE* err) {
   if (!networks) return StoreFailed(store, err);
   if (networks->empty()) std::fprintf(out, "the block list is empty\n");
   for (const BlockedNetwork& network : *networks)
-    std::fprintf(out, "%s  since %s UTC\n", network.network.c_str(), FormatUtcTime(network.blockedAt).c_str());
+    std::fprintf(out, "%s  since %s UTC\n", network.network.c_str(),
+                 FormatUtcTime(network.blockedAt).c_str());
   return CommandDone;
 }
 
@@ -245,7 +256,8 @@ int Backup(const ServerOptions& options, ScoreStore& store, std::FILE* out, std:
     std::fprintf(err, "no backup: %s\n", error.c_str());
     return CommandFailed;
   }
-  std::fprintf(out, "copied %s into %s\n", ShownLocation(options.database).c_str(), options.operands[0].c_str());
+  std::fprintf(out, "copied %s into %s\n", ShownLocation(options.database).c_str(),
+               options.operands[0].c_str());
   return CommandDone;
 }
 

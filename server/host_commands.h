@@ -12,8 +12,8 @@
 #include "server/store/score_store.h"
 
 inline constexpr int CommandDone = 0;
-inline constexpr int CommandFailed = 1;      // the database failed, or nothing was as asked
-inline constexpr int CommandMisused = 2;     // bad arguments
+inline constexpr int CommandFailed = 1;   // the database failed, or nothing was as asked
+inline constexpr int CommandMisused = 2;  // bad arguments
 
 // Runs options.command (anything but Serve) on the store at the time `now`
 // (seconds since 1970): what it did goes to out, trouble to err. The exit

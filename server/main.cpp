@@ -1,4 +1,5 @@
 // rotarix-score-server: hosts the online high scores of Rotarix.
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,8 +61,8 @@ int ImportScores(const std::string& program, const ServerOptions& options, Score
                  ShownLocation(options.importFrom).c_str(), ShownLocation(options.database).c_str(), error.c_str());
     return 1;
   }
-  std::printf("copied %zu results from %s into %s\n", report->copied, ShownLocation(options.importFrom).c_str(),
-              ShownLocation(options.database).c_str());
+  std::printf("copied %zu results from %s into %s\n", report->copied,
+              ShownLocation(options.importFrom).c_str(), ShownLocation(options.database).c_str());
   if (!report->skipped.empty())
     std::printf("left out %zu that no game could have sent:\n", report->skipped.size());
   for (const std::string& skipped : report->skipped) std::printf("  %s\n", skipped.c_str());

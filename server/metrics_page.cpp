@@ -1,5 +1,6 @@
 #include "server/metrics_page.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -48,6 +49,11 @@ class Page {
     text_ += value;
     text_ += '\n';
   }
+  // A family of one sample without labels.
+  void Single(std::string_view name, std::string_view type, std::string_view help, std::uint64_t value) {
+    Family(name, type, help);
+    Sample(name, "", std::to_string(value));
+  }
   std::string Take() { return std::move(text_); }
 
  private:
@@ -78,14 +84,12 @@ void AddRequests(Page& page, const HttpMetrics& http) {
 }
 
 void AddConnections(Page& page, const HttpMetrics& http) {
-  page.Family("rotarix_connections_open", "gauge", "Connections admitted and open now.");
-  page.Sample("rotarix_connections_open", "", std::to_string(http.open));
-  page.Family("rotarix_connections_idle", "gauge", "Open connections with no request under way.");
-  page.Sample("rotarix_connections_idle", "", std::to_string(http.idle));
-  page.Family("rotarix_connections_unfinished_heads", "gauge", "Open connections in the middle of a request head.");
-  page.Sample("rotarix_connections_unfinished_heads", "", std::to_string(http.unfinishedHeads));
-  page.Family("rotarix_connections_accepted_total", "counter", "Connections accepted, admitted or not.");
-  page.Sample("rotarix_connections_accepted_total", "", std::to_string(http.accepted));
+  page.Single("rotarix_connections_open", "gauge", "Connections admitted and open now.", http.open);
+  page.Single("rotarix_connections_idle", "gauge", "Open connections with no request under way.", http.idle);
+  page.Single("rotarix_connections_unfinished_heads", "gauge",
+              "Open connections in the middle of a request head.", http.unfinishedHeads);
+  page.Single("rotarix_connections_accepted_total", "counter", "Connections accepted, admitted or not.",
+              http.accepted);
   page.Family("rotarix_connections_refused_total", "counter",
               "Connections refused (503) or closed before their time, by reason.");
   for (std::size_t kind = 0; kind < ConnectionRefusalKinds; ++kind)
@@ -95,12 +99,12 @@ void AddConnections(Page& page, const HttpMetrics& http) {
 }
 
 void AddStore(Page& page, const StoreMetrics& store) {
-  page.Family("rotarix_store_queue_length", "gauge", "Submissions and health checks waiting for the database.");
-  page.Sample("rotarix_store_queue_length", "", std::to_string(store.waiting));
-  page.Family("rotarix_store_queue_capacity", "gauge", "The most that may wait for the database; more get 503.");
-  page.Sample("rotarix_store_queue_capacity", "", std::to_string(store.capacity));
-  page.Family("rotarix_store_errors_total", "counter", "Submissions, reads and health checks the database failed.");
-  page.Sample("rotarix_store_errors_total", "", std::to_string(store.errors));
+  page.Single("rotarix_store_queue_length", "gauge",
+              "Submissions and health checks waiting for the database.", store.waiting);
+  page.Single("rotarix_store_queue_capacity", "gauge",
+              "The most that may wait for the database; more get 503.", store.capacity);
+  page.Single("rotarix_store_errors_total", "counter",
+              "Submissions, reads and health checks the database failed.", store.errors);
 }
 
 }  // namespace

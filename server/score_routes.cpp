@@ -87,7 +87,8 @@ std::optional<HttpReply> ScoreRoutes::Submit(const HttpRequest& request, const R
   std::variant<Submission, HttpReply> read = ReadSubmission(ParseQuery(request.rawQuery));
   if (HttpReply* refused = std::get_if<HttpReply>(&read)) return std::move(*refused);
   if (!limiter_.Allow(info.clientAddress, SubmissionRateLimiter::Clock::now())) return TooManySubmissions();
-  if (!worker_.Submit(info.ticket, std::move(std::get<Submission>(read)), SecondsSince1970(), info.clientAddress))
+  if (!worker_.Submit(info.ticket, std::move(std::get<Submission>(read)), SecondsSince1970(),
+                      info.clientAddress))
     return StoreBusy();
   return std::nullopt;
 }

@@ -36,7 +36,9 @@ class ScoreRoutes final : public RequestHandler {
       : cache_(cache), worker_(worker), limiter_(limiter), http_(http), trusted_(std::move(trusted)) {}
 
   std::optional<HttpReply> Handle(const HttpRequest& request, const RequestInfo& info) override;
-  std::string_view RouteOf(const HttpRequest& request) const override { return RouteName(RouteOfPath(request.path)); }
+  std::string_view RouteOf(const HttpRequest& request) const override {
+    return RouteName(RouteOfPath(request.path));
+  }
 
  private:
   std::shared_ptr<const ScoresSnapshot> Snapshot();

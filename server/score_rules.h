@@ -69,7 +69,8 @@ constexpr std::int64_t BallsInAGame(int difficulty) {
 
 constexpr std::int64_t LargestTimeLeft(int difficulty) {
   constexpr std::int64_t n = GameRules::LongestLine;
-  constexpr std::int64_t perBall = GameRules::LinesPerBall * GameRules::BlackSecondsFactor * (n - 1) * (n - 2) / 2;
+  constexpr std::int64_t perBall =
+      GameRules::LinesPerBall * GameRules::BlackSecondsFactor * (n - 1) * (n - 2) / 2;
   const std::int64_t reached = GameRules::StartingSeconds + perBall * BallsInAGame(difficulty);
   return reached < GameRules::CounterLimit ? reached : GameRules::CounterLimit;
 }
@@ -78,7 +79,8 @@ constexpr std::int64_t LargestShownScore(int difficulty) {
   constexpr std::int64_t n = GameRules::LongestLine;
   constexpr std::int64_t perBall = GameRules::LinesPerBall * GameRules::BlackPointsFactor * (n - 1) * (n - 2);
   const std::int64_t reached = perBall * BallsInAGame(difficulty);
-  return GameRules::ShownPointsPerPoint * (reached < GameRules::CounterLimit ? reached : GameRules::CounterLimit);
+  return GameRules::ShownPointsPerPoint *
+         (reached < GameRules::CounterLimit ? reached : GameRules::CounterLimit);
 }
 
 // The six tables, in the order the scores page shows them.
@@ -115,7 +117,8 @@ std::string StoredPlayerName(std::string_view name);
 // Why an entry cannot be in the table, or nothing when it can: its result
 // out of the table's range, a name the game cannot send, or a date before
 // 1970 or more than a day after now (seconds since 1970).
-std::optional<std::string> WhyNotAcceptable(const ScoreTableInfo& table, const ScoreEntry& entry, std::int64_t now);
+std::optional<std::string> WhyNotAcceptable(const ScoreTableInfo& table, const ScoreEntry& entry,
+                                            std::int64_t now);
 
 // Whether a result enters a table (best first): always while it holds fewer
 // than ScoreTableSize entries, otherwise only above its last entry.

@@ -18,9 +18,8 @@ ScoreServer::ScoreServer(std::unique_ptr<ScoreStore> store, const ScoreServerSet
       cache_(SnapshotAge),
       limiter_(settings.submissionsPerMinute, std::chrono::minutes(1)),
       http_(settings.limits, settings.trustedProxies, log_),
-      worker_(*store_, cache_, log_, [this](ReplyTicket ticket, HttpReply reply) {
-        http_.Answer(ticket, std::move(reply));
-      }),
+      worker_(*store_, cache_, log_,
+              [this](ReplyTicket ticket, HttpReply reply) { http_.Answer(ticket, std::move(reply)); }),
       routes_(cache_, worker_, limiter_, http_, settings.trustedProxies) {
   cache_.Publish(ReadSnapshot(*store_, nullptr), ScoresCache::Clock::now());
 }

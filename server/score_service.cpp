@@ -110,7 +110,9 @@ HttpReply HealthReply(bool storeAnswers) {
   return reply;
 }
 
-HttpReply MetricsRefused() { return TextReply(403, "the metrics are for this computer and trusted addresses\n"); }
+HttpReply MetricsRefused() {
+  return TextReply(403, "the metrics are for this computer and trusted addresses\n");
+}
 
 HttpReply StoreBusy() {
   HttpReply reply = TextReply(503, "too many submissions are waiting; please try it again\n");

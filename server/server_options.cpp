@@ -32,9 +32,9 @@ struct TextOption {
 };
 
 constexpr TextOption TextOptions[] = {
-    {"--listen", &ServerOptions::listenAddress}, {"--db", &ServerOptions::database},
+    {"--listen", &ServerOptions::listenAddress},   {"--db", &ServerOptions::database},
     {"--import-from", &ServerOptions::importFrom}, {"--game", &ServerOptions::game},
-    {"--client", &ServerOptions::client},         {"--since", &ServerOptions::since},
+    {"--client", &ServerOptions::client},          {"--since", &ServerOptions::since},
 };
 
 struct CommandName {
@@ -55,7 +55,9 @@ struct CommandOption {
 };
 
 constexpr CommandOption CommandOptions[] = {
-    {"--game", HostCommand::List}, {"--game", HostCommand::Remove}, {"--client", HostCommand::Remove},
+    {"--game", HostCommand::List},
+    {"--game", HostCommand::Remove},
+    {"--client", HostCommand::Remove},
     {"--since", HostCommand::Remove},
 };
 
@@ -158,7 +160,8 @@ bool ParseServerOptions(const std::vector<std::string>& arguments, ServerOptions
 }
 
 std::string ServerUsage(const std::string& programName) {
-  return "Usage: " + programName + " [options]\n       " + programName + R"( COMMAND [--db FILE|URL] [arguments]
+  return "Usage: " + programName + " [options]\n       " + programName +
+         R"( COMMAND [--db FILE|URL] [arguments]
 Hosts Rotarix online high scores: the game's two score requests, the scores
 page at /highscores/rotarix/ and the video driver help page at
 /download.php?name=nodriver; /healthz answers once the database does, and

@@ -9,7 +9,8 @@ StoreWorker::StoreWorker(ScoreStore& store, ScoresCache& cache, RequestLog& log,
 
 StoreWorker::~StoreWorker() { Stop(); }
 
-bool StoreWorker::Submit(ReplyTicket ticket, Submission submission, std::int64_t submittedAt, std::string client) {
+bool StoreWorker::Submit(ReplyTicket ticket, Submission submission, std::int64_t submittedAt,
+                         std::string client) {
   return Queue({ticket, std::move(submission), submittedAt, std::move(client)});
 }
 
@@ -65,7 +66,8 @@ void StoreWorker::Work() {
     std::vector<ReplyTicket> healthChecks;
     // Submissions are held to the block list as it is now (a host's
     // command changes it in the database, also while the server runs).
-    const bool submissions = std::any_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.submission; });
+    const bool submissions =
+        std::any_of(jobs.begin(), jobs.end(), [](const Job& job) { return job.submission; });
     const std::optional<AddressNetworks> blocked = submissions ? BlockedNow() : AddressNetworks();
     for (Job& job : jobs) {
       if (!job.submission) {
@@ -81,8 +83,8 @@ void StoreWorker::Work() {
         continue;
       }
       const Submission& submission = *job.submission;
-      const SubmitOutcome outcome = store_.Submit(submission.table->gameName, submission.name, submission.result,
-                                                  job.submittedAt, job.client);
+      const SubmitOutcome outcome = store_.Submit(submission.table->gameName, submission.name,
+                                                  submission.result, job.submittedAt, job.client);
       if (outcome == SubmitOutcome::Failed) {
         ++errors_;
         log_.Note("storage: a submission failed: " + store_.LastError());

@@ -28,12 +28,13 @@ bool NotifyServiceManager(std::string_view socketAddress, std::string_view state
     error = std::string("cannot make a socket: ") + std::strerror(errno);
     return false;
   }
-  const ssize_t sent =
-      sendto(fd, state.data(), state.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), length);
+  const ssize_t sent = sendto(fd, state.data(), state.size(), MSG_NOSIGNAL,
+                              reinterpret_cast<const sockaddr*>(&address), length);
   const int problem = errno;
   close(fd);
   if (sent != static_cast<ssize_t>(state.size())) {
-    error = "cannot tell systemd " + std::string(state.substr(0, state.find('\n'))) + ": " + std::strerror(problem);
+    error = "cannot tell systemd " + std::string(state.substr(0, state.find('\n'))) + ": " +
+            std::strerror(problem);
     return false;
   }
   return true;

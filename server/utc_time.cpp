@@ -60,7 +60,8 @@ std::optional<std::int64_t> ParseUtcTime(std::string_view text) {
     minutes = *m;
     seconds = *s;
   }
-  const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
+  const std::chrono::year_month_day date{std::chrono::year{*year},
+                                         std::chrono::month{static_cast<unsigned>(*month)},
                                          std::chrono::day{static_cast<unsigned>(*day)}};
   if (!date.ok()) return std::nullopt;
   const std::chrono::sys_days days{date};

@@ -70,8 +70,8 @@ class RequestHeadReader {
   void SkipEmptyLines();
   HeadScan Parse(std::size_t headEnd);
 
-  std::string buffer_;           // from the request line on
-  std::size_t skipped_ = 0;      // bytes of empty lines before the request line
-  std::size_t scanned_ = 0;      // bytes of buffer_ searched for line ends
+  std::string buffer_;       // from the request line on
+  std::size_t skipped_ = 0;  // bytes of empty lines before the request line
+  std::size_t scanned_ = 0;  // bytes of buffer_ searched for line ends
   std::size_t requestLineEnd_ = std::string::npos;
 };

@@ -181,7 +181,8 @@ int Connections::CountOf(const std::string& peer) const {
 // the oldest unfinished head. False when every connection is being
 // answered.
 bool Connections::MakeRoom() {
-  const bool headsOverShare = headOrder_.size() * HeadShareDivisor > static_cast<std::size_t>(limits_.maxConnections);
+  const bool headsOverShare =
+      headOrder_.size() * HeadShareDivisor > static_cast<std::size_t>(limits_.maxConnections);
   if (!idleOrder_.empty() && !headsOverShare) {
     metrics_.CountRefusal(ConnectionRefusal::MadeRoomIdle);
     Close(*open_.at(idleOrder_.front()));
@@ -190,7 +191,8 @@ bool Connections::MakeRoom() {
   if (headOrder_.empty()) return false;
   Connection& oldest = *open_.at(headOrder_.front());
   metrics_.CountRefusal(ConnectionRefusal::MadeRoomHead);
-  [[maybe_unused]] const ssize_t sent = send(oldest.fd, BusyReply, std::strlen(BusyReply), MSG_NOSIGNAL | MSG_DONTWAIT);
+  [[maybe_unused]] const ssize_t sent =
+      send(oldest.fd, BusyReply, std::strlen(BusyReply), MSG_NOSIGNAL | MSG_DONTWAIT);
   Close(oldest);
   return true;
 }
@@ -202,7 +204,8 @@ void Connections::Refuse(int fd, std::string peer, ConnectionRefusal reason) {
   // what the client sends meanwhile (its request, already on the way) is
   // read and dropped until it closes: closing with unread bytes would reset
   // the connection, and the client could lose the 503.
-  [[maybe_unused]] const ssize_t sent = send(fd, BusyReply, std::strlen(BusyReply), MSG_NOSIGNAL | MSG_DONTWAIT);
+  [[maybe_unused]] const ssize_t sent =
+      send(fd, BusyReply, std::strlen(BusyReply), MSG_NOSIGNAL | MSG_DONTWAIT);
   if (lingeringRefusals_ >= MostLingeringRefusals) {
     close(fd);
     return;
@@ -271,7 +274,8 @@ void Connections::SetQueue(Connection& connection, Queue queue) {
   if (connection.queue == Queue::UnfinishedHead) headOrder_.erase(connection.queuePosition);
   connection.queue = queue;
   if (queue == Queue::Idle) connection.queuePosition = idleOrder_.insert(idleOrder_.end(), connection.fd);
-  if (queue == Queue::UnfinishedHead) connection.queuePosition = headOrder_.insert(headOrder_.end(), connection.fd);
+  if (queue == Queue::UnfinishedHead)
+    connection.queuePosition = headOrder_.insert(headOrder_.end(), connection.fd);
 }
 
 // Changes what the loop watches a connection for, sparing the call when

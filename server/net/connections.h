@@ -129,7 +129,7 @@ class Connections final : public IoWatcher {
   std::size_t admitted_ = 0;
   std::size_t lingeringRefusals_ = 0;
   std::unordered_map<std::string, int> perAddress_;  // admitted connections by peer
-  std::list<int> idleOrder_;  // admitted, no request under way: the longest idle first
+  std::list<int> idleOrder_;                         // admitted, no request under way: the longest idle first
   std::list<int> headOrder_;  // admitted, a head partly received: the longest waiting first
   std::uint64_t lastConnectionId_ = 0;
 

@@ -13,11 +13,11 @@
 
 // Why a connection was turned away or closed before its time.
 enum class ConnectionRefusal {
-  AddressLimit,   // over the limit of connections from one address: 503 at once
-  TotalLimit,     // over the total limit, with nothing to make room: 503 at once
-  MadeRoomIdle,   // an idle connection closed to make room for a new one
-  MadeRoomHead,   // an unfinished request head closed to make room (503)
-  RequestTimeout, // a request head that did not arrive in time (408)
+  AddressLimit,    // over the limit of connections from one address: 503 at once
+  TotalLimit,      // over the total limit, with nothing to make room: 503 at once
+  MadeRoomIdle,    // an idle connection closed to make room for a new one
+  MadeRoomHead,    // an unfinished request head closed to make room (503)
+  RequestTimeout,  // a request head that did not arrive in time (408)
 };
 inline constexpr std::size_t ConnectionRefusalKinds = 5;
 
@@ -27,7 +27,7 @@ std::string_view RefusalLabel(ConnectionRefusal refusal);
 // Upper bounds of the latency histogram's buckets, in seconds (the last,
 // +Inf, is implied).
 inline constexpr std::array<double, 12> LatencyBuckets = {0.001, 0.0025, 0.005, 0.01, 0.025, 0.05,
-                                                           0.1,   0.25,   0.5,   1,    2.5,   10};
+                                                          0.1,   0.25,   0.5,   1,    2.5,   10};
 
 struct LatencyHistogram {
   std::array<std::uint64_t, LatencyBuckets.size()> counts{};  // per bucket, not cumulative

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <vector>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -58,15 +58,15 @@ constexpr Statement ReadRows{"rows",
                              " ORDER BY result DESC, id LIMIT $2"};
 constexpr Statement CountAll{"count_all", "SELECT count(*) FROM results"};
 constexpr Statement RemoveRow{"remove", "DELETE FROM results WHERE id = $1"};
-constexpr Statement ReadBlockList{"block_list",
-                                  "SELECT network, blocked_at FROM blocked_clients ORDER BY blocked_at, network"};
+constexpr Statement ReadBlockList{
+    "block_list", "SELECT network, blocked_at FROM blocked_clients ORDER BY blocked_at, network"};
 constexpr Statement BlockNetwork{
     "block", "INSERT INTO blocked_clients (network, blocked_at) VALUES ($1, $2) ON CONFLICT DO NOTHING"};
 constexpr Statement UnblockNetwork{"unblock", "DELETE FROM blocked_clients WHERE network = $1"};
 
-constexpr std::initializer_list<Statement> Statements = {LockTable, LastEntry,     Insert,       Trim,
-                                                         ReadRows,  CountAll,      RemoveRow,    ReadBlockList,
-                                                         BlockNetwork, UnblockNetwork};
+constexpr std::initializer_list<Statement> Statements = {
+    LockTable, LastEntry, Insert,        Trim,         ReadRows,
+    CountAll,  RemoveRow, ReadBlockList, BlockNetwork, UnblockNetwork};
 
 // PostgreSQL's code for a full disk.
 constexpr std::string_view DiskFullState = "53100";
@@ -229,8 +229,8 @@ bool PostgresScoreStore::Migrate() {
     }
   }
   if (version != CurrentSchemaVersion) {
-    const std::string setVersion =
-        "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" + std::to_string(CurrentSchemaVersion) + ")";
+    const std::string setVersion = "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" +
+                                   std::to_string(CurrentSchemaVersion) + ")";
     if (!Command(setVersion.c_str())) return Rollback();
   }
   return Command("COMMIT") || Rollback();
@@ -277,16 +277,19 @@ std::optional<bool> PostgresScoreStore::Qualifies(std::string_view gameName, std
   return QualifiesLocked(gameName, result);
 }
 
-bool PostgresScoreStore::InsertLocked(std::string_view gameName, const ScoreEntry& entry, std::string_view client) {
+bool PostgresScoreStore::InsertLocked(std::string_view gameName, const ScoreEntry& entry,
+                                      std::string_view client) {
   const Result inserted(
-      Run(connection_, Insert, {gameName, entry.name, Decimal(entry.result), Decimal(entry.submittedAt), client}));
+      Run(connection_, Insert,
+          {gameName, entry.name, Decimal(entry.result), Decimal(entry.submittedAt), client}));
   if (inserted.Ok()) return true;
   lastError_ = inserted.Error();
   return false;
 }
 
-SubmitOutcome PostgresScoreStore::Submit(std::string_view gameName, std::string_view name, std::int64_t result,
-                                         std::int64_t submittedAt, std::string_view client) {
+SubmitOutcome PostgresScoreStore::Submit(std::string_view gameName, std::string_view name,
+                                         std::int64_t result, std::int64_t submittedAt,
+                                         std::string_view client) {
   std::lock_guard lock(mutex_);
   if (!EnsureConnected() || !Command("BEGIN")) return SubmitOutcome::Failed;
   {
@@ -401,7 +404,8 @@ std::optional<std::vector<BlockedNetwork>> PostgresScoreStore::BlockList() {
     return std::nullopt;
   }
   std::vector<BlockedNetwork> networks;
-  for (int row = 0; row < rows.Rows(); ++row) networks.push_back({std::string(rows.Text(row, 0)), rows.Number(row, 1)});
+  for (int row = 0; row < rows.Rows(); ++row)
+    networks.push_back({std::string(rows.Text(row, 0)), rows.Number(row, 1)});
   return networks;
 }
 

@@ -63,7 +63,8 @@ std::optional<std::vector<ScoreEntry>> ScoreStore::Table(std::string_view gameNa
 
 std::optional<ImportReport> CopyScores(ScoreStore& from, ScoreStore& to, std::string& error) {
   const std::int64_t now =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   AllTables tables;
   ImportReport report;
   for (std::size_t table = 0; table < ScoreTables.size(); ++table) {
@@ -90,5 +91,6 @@ std::optional<ImportReport> CopyScores(ScoreStore& from, ScoreStore& to, std::st
 
 std::string NewerSchemaMessage(int found) {
   return "the tables are of layout version " + std::to_string(found) + ", newer than this program knows (" +
-         std::to_string(CurrentSchemaVersion) + "): it was written by a newer rotarix-score-server; use that one";
+         std::to_string(CurrentSchemaVersion) +
+         "): it was written by a newer rotarix-score-server; use that one";
 }

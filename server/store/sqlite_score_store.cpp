@@ -43,8 +43,10 @@ constexpr const char* RowsSql =
     " ORDER BY result DESC, id LIMIT ?2";
 constexpr const char* CountSql = "SELECT count(*) FROM results";
 constexpr const char* RemoveSql = "DELETE FROM results WHERE id = ?1";
-constexpr const char* BlockListSql = "SELECT network, blocked_at FROM blocked_clients ORDER BY blocked_at, network";
-constexpr const char* BlockSql = "INSERT INTO blocked_clients (network, blocked_at) VALUES (?1, ?2) ON CONFLICT DO NOTHING";
+constexpr const char* BlockListSql =
+    "SELECT network, blocked_at FROM blocked_clients ORDER BY blocked_at, network";
+constexpr const char* BlockSql =
+    "INSERT INTO blocked_clients (network, blocked_at) VALUES (?1, ?2) ON CONFLICT DO NOTHING";
 constexpr const char* UnblockSql = "DELETE FROM blocked_clients WHERE network = ?1";
 
 // How long a statement waits for another process holding the file's lock
@@ -120,7 +122,8 @@ bool SqliteScoreStore::Prepare(std::string& error) {
   for (auto [sql, statement] :
        {std::pair{LastEntrySql, &lastEntry_}, std::pair{InsertSql, &insert_}, std::pair{TrimSql, &trim_},
         std::pair{RowsSql, &rows_}, std::pair{CountSql, &count_}, std::pair{RemoveSql, &remove_},
-        std::pair{BlockListSql, &blockList_}, std::pair{BlockSql, &block_}, std::pair{UnblockSql, &unblock_}}) {
+        std::pair{BlockListSql, &blockList_}, std::pair{BlockSql, &block_},
+        std::pair{UnblockSql, &unblock_}}) {
     if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) {
       error = sqlite3_errmsg(db_);
       return false;
@@ -196,7 +199,8 @@ std::optional<bool> SqliteScoreStore::Qualifies(std::string_view gameName, std::
   return QualifiesLocked(gameName, result);
 }
 
-bool SqliteScoreStore::InsertLocked(std::string_view gameName, const ScoreEntry& entry, std::string_view client) {
+bool SqliteScoreStore::InsertLocked(std::string_view gameName, const ScoreEntry& entry,
+                                    std::string_view client) {
   StatementUse use(insert_);
   BindText(insert_, 1, gameName);
   BindText(insert_, 2, entry.name);

@@ -3,7 +3,9 @@
 hostile clients do, for the end-to-end tests and the benchmark.
 
   tricklers   send a request one byte at a time, one byte every few seconds,
-              and connect again whenever the server closes them;
+              and connect again whenever the server closes them
+              (tricklers_sending: those past their first byte, which the
+              server has then surely received);
   idlers      keep-alive clients: one ask, then the connection stays open,
               with a further ask every --idle-interval seconds (0: never);
   flooders    send empty lines (CR LF) as fast as the server takes them,
@@ -46,7 +48,7 @@ ASK = "/highscores/rotarix/ishighscore.php?gamename=taaverage&submtdscore=5"
 
 
 class Counts:
-    FIELDS = ("tricklers_open", "idlers_open", "idler_asks", "idler_failures", "tricklers_cut",
+    FIELDS = ("tricklers_open", "idlers_open", "idler_asks", "idler_failures", "tricklers_cut", "tricklers_sending",
               "flooders_open", "flooders_cut", "flood_bytes", "crowd_open", "crowd_answered", "crowd_refused",
               "crowd_lost")
 
@@ -66,8 +68,16 @@ def source_address(index, args):
     return (f"127.1.{index // 250}.{index % 250 + 1}", 0)
 
 
-async def open_connection(host, port, source):
-    return await asyncio.open_connection(host, port, local_addr=source)
+async def connect(args, source, on_failure=None):
+    """A connection to the server from the source address, tried again a
+    moment later for as long as it cannot be made."""
+    while True:
+        try:
+            return await asyncio.open_connection(args.host, args.port, local_addr=source)
+        except OSError:
+            if on_failure:
+                on_failure()
+            await asyncio.sleep(0.2)
 
 
 async def read_reply_and_close(reader):
@@ -97,16 +107,16 @@ async def read_reply(reader):
 async def trickler(index, args, counts):
     request = f"GET {ASK} HTTP/1.1\r\nHost: x\r\nUser-Agent: trickle\r\n\r\n".encode()
     while True:
-        try:
-            reader, writer = await open_connection(args.host, args.port, source_address(index, args))
-        except OSError:
-            await asyncio.sleep(0.2)
-            continue
+        reader, writer = await connect(args, source_address(index, args))
         counts.tricklers_open += 1
+        sending = False  # a second byte is on its way: the server has the first
         try:
-            for byte in request:
+            for sent, byte in enumerate(request):
                 writer.write(bytes([byte]))
                 await writer.drain()
+                if sent == 1:
+                    sending = True
+                    counts.tricklers_sending += 1
                 # The server's answer to a request not yet sent whole, or the
                 # end of the stream, means the server cut the request short.
                 try:
@@ -121,6 +131,7 @@ async def trickler(index, args, counts):
             counts.tricklers_cut += 1
         finally:
             counts.tricklers_open -= 1
+            counts.tricklers_sending -= 1 if sending else 0
             writer.close()
         await asyncio.sleep(args.reconnect_delay)
 
@@ -128,13 +139,12 @@ async def trickler(index, args, counts):
 async def idler(index, args, counts):
     request = f"GET {ASK} HTTP/1.1\r\nHost: x\r\nUser-Agent: idle\r\n\r\n".encode()
     source = source_address(args.tricklers + index, args)
+
+    def failed():
+        counts.idler_failures += 1
+
     while True:
-        try:
-            reader, writer = await open_connection(args.host, args.port, source)
-        except OSError:
-            counts.idler_failures += 1
-            await asyncio.sleep(0.2)
-            continue
+        reader, writer = await connect(args, source, failed)
         counts.idlers_open += 1
         try:
             while True:
@@ -162,11 +172,7 @@ async def flooder(index, args, counts):
     chunk = b"\r\n" * 8192
     source = source_address(args.tricklers + args.idlers + index, args)
     while True:
-        try:
-            reader, writer = await open_connection(args.host, args.port, source)
-        except OSError:
-            await asyncio.sleep(0.2)
-            continue
+        reader, writer = await connect(args, source)
         counts.flooders_open += 1
         # Whatever the server sends (its 431) or its closing ends the flood
         # on this connection.
@@ -191,11 +197,7 @@ async def crowd_member(args, counts):
     request = f"GET {ASK} HTTP/1.1\r\nHost: x\r\nUser-Agent: crowd\r\n\r\n".encode()
     source = (args.crowd_address, 0)
     while True:
-        try:
-            reader, writer = await open_connection(args.host, args.port, source)
-        except OSError:
-            await asyncio.sleep(0.2)
-            continue
+        reader, writer = await connect(args, source)
         counts.crowd_open += 1
         try:
             while True:

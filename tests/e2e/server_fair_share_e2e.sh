@@ -22,13 +22,6 @@ server_start reference --db "$E2E_TMP/reference.db"
 REFERENCE_PORT=$SERVER_PORT
 server_start server --db "$E2E_TMP/scores.db"
 
-# status_at_least <file> <field> <value>
-status_at_least() {
-  local value
-  [ -f "$1" ] || return 1
-  value=$(tr ' ' '\n' <"$1" | awk -F= -v field="$2" '$1 == field { print $2 }')
-  [ -n "$value" ] && [ "$value" -ge "$3" ]
-}
 # field_of <line> <field>
 field_of() { tr ' ' '\n' <<<"$1" | awk -F= -v field="$2" '$1 == field { print $2 }'; }
 
@@ -39,19 +32,15 @@ python3 "$HOSTILE" --port "$SERVER_PORT" --tricklers 1200 --trickle-interval 1 -
   --reconnect-delay 1 --status "$SLOW" >"$E2E_TMP/slow.log" 2>&1 &
 SLOW_PID=$!
 E2E_PIDS+=("$SLOW_PID")
-# The server is full once most of them hold a connection.
-e2e_wait_for 120 status_at_least "$SLOW" tricklers_open 1000 ||
+# The server is full once most of them hold a connection with a head under
+# way (past its first byte).
+e2e_wait_for 120 status_at_least "$SLOW" tricklers_sending 1000 ||
   e2e_fail "the slow clients did not fill the server: $(cat "$SLOW" 2>/dev/null)"
 e2e_log "slow heads: $(cat "$SLOW")"
 probe=$(python3 "$HOSTILE" --port "$SERVER_PORT" --reference-port "$REFERENCE_PORT" --probe 200 --probe-timeout 10)
 e2e_log "questions among the slow heads: $probe"
 e2e_log "slow heads after the questions: $(cat "$SLOW")"
-[[ "$probe" == "asks=200 failures=0 "* ]] || e2e_fail "questions went unanswered among the slow heads: $probe"
-[[ "$probe" == *"reference_asks=200 failures=0 "* ]] || e2e_fail "the reference server failed: $probe"
-p99=$(sed 's/^[^ ]* [^ ]* [^ ]* p99_ms=\([0-9.]*\).*/\1/' <<<"$probe")
-reference_p99=$(sed 's/.*reference_asks=[^ ]* [^ ]* [^ ]* p99_ms=\([0-9.]*\).*/\1/' <<<"$probe")
-awk -v p99="$p99" -v reference="$reference_p99" 'BEGIN { exit !(p99 <= reference + 200) }' ||
-  e2e_fail "a question's p99 was $p99 ms among the slow heads, the reference's $reference_p99 ms"
+expect_near_reference "among the slow heads" "$probe" 200
 status_at_least "$SLOW" tricklers_open 900 || e2e_fail "the slow heads were not all there: $(cat "$SLOW")"
 kill -TERM "$SLOW_PID"
 e2e_wait_gone "$SLOW_PID" 30 || e2e_fail "the slow clients did not end"

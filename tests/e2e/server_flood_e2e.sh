@@ -49,15 +49,9 @@ STATUS="$E2E_TMP/flood.status"
 python3 "$HOSTILE" --port "$SERVER_PORT" --tricklers 0 --idlers 0 --flooders 900 --addresses 30 \
   --status "$STATUS" >"$E2E_TMP/flood.log" 2>&1 &
 E2E_PIDS+=($!)
-# status_at_least <field> <value>
-status_at_least() {
-  local value
-  [ -f "$STATUS" ] || return 1
-  value=$(tr ' ' '\n' <"$STATUS" | awk -F= -v field="$1" '$1 == field { print $2 }')
-  [ -n "$value" ] && [ "$value" -ge "$2" ]
-}
 # Under way once the flooders have been cut off 900 times, about once each.
-e2e_wait_for 120 status_at_least flooders_cut 900 || e2e_fail "the flood did not get going: $(cat "$STATUS" 2>/dev/null)"
+e2e_wait_for 120 status_at_least "$STATUS" flooders_cut 900 ||
+  e2e_fail "the flood did not get going: $(cat "$STATUS" 2>/dev/null)"
 e2e_log "flooding: $(cat "$STATUS")"
 
 PEAK="$E2E_TMP/peak_kb"
@@ -76,13 +70,10 @@ e2e_log "flood after the questions: $(cat "$STATUS")"
 peak_kb=$(cat "$PEAK")
 e2e_log "memory: ${peak_kb} kB at most during the flood, ${idle_kb} kB idle"
 
-[[ "$probe" == "asks=200 failures=0 "* ]] || e2e_fail "questions went unanswered during the flood: $probe"
-[[ "$probe" == *"reference_asks=200 failures=0 "* ]] || e2e_fail "the reference server failed: $probe"
-p99=$(sed 's/^[^ ]* [^ ]* [^ ]* p99_ms=\([0-9.]*\).*/\1/' <<<"$probe")
-reference_p99=$(sed 's/.*reference_asks=[^ ]* [^ ]* [^ ]* p99_ms=\([0-9.]*\).*/\1/' <<<"$probe")
-awk -v p99="$p99" -v reference="$reference_p99" 'BEGIN { exit !(p99 <= reference + 50) }' ||
-  e2e_fail "a question's p99 was $p99 ms during the flood, the reference's $reference_p99 ms"
+expect_near_reference "during the flood" "$probe" 50
 [ "$peak_kb" -lt $((2 * idle_kb)) ] || e2e_fail "the flood took the server from $idle_kb kB to $peak_kb kB"
-status_at_least flooders_cut 1800 || e2e_fail "the flooders were not cut off any more: $(cat "$STATUS")"
+# And it still cuts the flooders off, each time at 16 KB.
+e2e_wait_for 120 status_at_least "$STATUS" flooders_cut 1800 ||
+  e2e_fail "the flooders were not cut off any more: $(cat "$STATUS")"
 server_stop "$SERVER_PID"
 e2e_log "done"

@@ -59,6 +59,15 @@ class ConnectionLimitsTest : public ::testing::Test {
   std::unique_ptr<TestServer> server;
 };
 
+// The reply of a connection refused over a limit: 503 at once, with when
+// to try again.
+void ExpectBusy(TestConnection& connection) {
+  const TestReply refused = connection.ReadReply(5s);
+  EXPECT_EQ(refused.status, 503);
+  EXPECT_EQ(HeaderOf(refused, "Retry-After"), "5");
+  EXPECT_EQ(refused.body, "the server is busy; please try it again\n");
+}
+
 // A submission as the game sends it, kept alive.
 std::string SubmissionOf(int result) {
   return "GET /highscores/rotarix/scoresubmitter.php?name=ANN&score=" + std::to_string(result) +
@@ -108,9 +117,7 @@ TEST_F(ConnectionLimitsTest, ConnectionsFromOneAddressAreLimitedAndTheExcessRefu
   for (int i = 0; i < 3; ++i) held.push_back(Busy("127.0.0.2"));
   TestConnection excess(server->Port(), "127.0.0.2");
   const auto started = Clock::now();
-  const TestReply refused = excess.ReadReply(5s);
-  EXPECT_EQ(refused.status, 503);
-  EXPECT_EQ(HeaderOf(refused, "Retry-After"), "5");
+  ExpectBusy(excess);
   EXPECT_LT(Clock::now() - started, 3s);
   EXPECT_TRUE(excess.ClosedWithin(3s));
   EXPECT_EQ(Fetch(server->Port(), "/download.php?name=nodriver", "127.0.0.3").status, 200) << "another address";
@@ -134,9 +141,7 @@ TEST_F(ConnectionLimitsTest, OverTheLimitOfAnAddressItsConnectionsKeepTheirPlace
   for (int i = 0; i < 20; ++i) {
     TestConnection excess(server->Port(), "127.0.0.2");
     ASSERT_TRUE(excess.Send(Ask));
-    const TestReply refused = excess.ReadReply(5s);
-    ASSERT_EQ(refused.status, 503) << i;
-    ASSERT_EQ(refused.body, "the server is busy; please try it again\n") << i;
+    ExpectBusy(excess);
     ASSERT_TRUE(excess.EndedCleanlyWithin(5s)) << "reset instead of closed: " << i;
   }
   for (TestConnection& connection : admitted) {
@@ -226,8 +231,10 @@ TEST_F(ConnectionLimitsTest, ConnectionsBeingAnsweredNeverMakeRoom) {
   for (int i = 0; i < 4; ++i) {
     waiting.emplace_back(server->Port(), "127.0.1." + std::to_string(i + 1));
     ASSERT_TRUE(waiting.back().Send(SubmissionOf(100 + i)));
-    ASSERT_TRUE(Eventually([&] { return settings.gate->Arrived() + static_cast<int>(server->StoreWaiting()) == i + 1; }))
-        << "submission " << i << " did not reach the store";
+    ASSERT_TRUE(Eventually([&] {
+      return settings.gate->Arrived() + static_cast<int>(server->StoreWaiting()) == i + 1;
+    })) << "submission "
+        << i << " did not reach the store";
   }
   EXPECT_EQ(Fetch(server->Port(), "/download.php?name=nodriver", "127.0.0.9").status, 503);
   settings.gate->Open();

@@ -74,11 +74,17 @@ TEST_P(HostCommandsTest, ListsATableWithIdsTimesAndClients) {
   // The ids of fresh tables are 1 to 4, under a column as wide as "id".
   const auto id = [](const StoredRow& row) { return " " + std::to_string(row.id); };
   ASSERT_LT(rows[2].id, 10);
-  EXPECT_EQ(listed.out, "taeasy: Time attack, Easy (3 of 50)\n"
-                        "  # id result name    submitted (UTC)     client\n"
-                        "  1 " + id(rows[0]) + "  10:00 BO      2025-12-06 06:46:40 192.0.2.8\n"
-                        "  2 " + id(rows[1]) + "   6:55 ANN LEE 2025-12-06 05:46:40 192.0.2.7\n"
-                        "  3 " + id(rows[2]) + "   0:30 CY      2025-12-07 06:46:40 -\n");
+  EXPECT_EQ(listed.out,
+            "taeasy: Time attack, Easy (3 of 50)\n"
+            "  # id result name    submitted (UTC)     client\n"
+            "  1 " +
+                id(rows[0]) +
+                "  10:00 BO      2025-12-06 06:46:40 192.0.2.8\n"
+                "  2 " +
+                id(rows[1]) +
+                "   6:55 ANN LEE 2025-12-06 05:46:40 192.0.2.7\n"
+                "  3 " +
+                id(rows[2]) + "   0:30 CY      2025-12-07 06:46:40 -\n");
   const Outcome all = Run({"list"});
   EXPECT_EQ(all.code, CommandDone);
   for (const char* header : {"taeasy: Time attack, Easy (3 of 50)", "tahard: Time attack, Hard (0 of 50)",
@@ -111,7 +117,8 @@ TEST_P(HostCommandsTest, RemovesByIdByClientOrSinceATime) {
   EXPECT_EQ(removed.out, "removed 2 results\n") << removed.err;
   EXPECT_EQ(Names("taeasy"), (std::vector<std::string>{"ANN LEE"}));
   EXPECT_EQ(Names("tshard"), (std::vector<std::string>{"DI", "DI"})) << "another table";
-  EXPECT_EQ(Run({"remove", "--since", "2025-12-06"}).out, "removed 3 results\n") << "from midnight, in all tables";
+  EXPECT_EQ(Run({"remove", "--since", "2025-12-06"}).out, "removed 3 results\n")
+      << "from midnight, in all tables";
   EXPECT_TRUE(Names("taeasy").empty());
 }
 
@@ -146,10 +153,13 @@ TEST_P(HostCommandsTest, KeepsTheBlockList) {
   SubmitThree();
   Outcome done = Run({"block", "192.0.2.8", "2001:DB8::0/32"});
   EXPECT_EQ(done.code, CommandDone) << done.err;
-  EXPECT_EQ(done.out,
-            "blocked 192.0.2.8; 1 result in the tables came from it (remove --client 192.0.2.8 removes them)\n"
-            "blocked 2001:db8::/32; 1 result in the tables came from it (remove --client 2001:db8::/32 removes them)\n");
-  EXPECT_EQ(Run({"blocked"}).out, "192.0.2.8  since 2025-12-07 09:33:20 UTC\n2001:db8::/32  since 2025-12-07 09:33:20 UTC\n");
+  EXPECT_EQ(
+      done.out,
+      "blocked 192.0.2.8; 1 result in the tables came from it (remove --client 192.0.2.8 removes them)\n"
+      "blocked 2001:db8::/32; 1 result in the tables came from it (remove --client 2001:db8::/32 removes "
+      "them)\n");
+  EXPECT_EQ(Run({"blocked"}).out,
+            "192.0.2.8  since 2025-12-07 09:33:20 UTC\n2001:db8::/32  since 2025-12-07 09:33:20 UTC\n");
   done = Run({"unblock", "192.0.2.8", "203.0.113.1"});
   EXPECT_EQ(done.code, CommandFailed);
   EXPECT_EQ(done.out, "unblocked 192.0.2.8\n");

@@ -14,6 +14,25 @@ namespace {
 
 constexpr const char* Base = "/highscores/rotarix/";
 
+// A server behind proxies: its own loopback address and a network.
+TestServerSettings BehindProxies() {
+  TestServerSettings settings;
+  settings.trustedProxies = {"127.0.0.1", "10.9.0.0/16"};
+  return settings;
+}
+
+// A request from a loopback address with the X-Forwarded-For it carries,
+// and the status it gets.
+struct ForwardedCase {
+  const char* from;
+  const char* forwardedFor;
+  int status;
+};
+
+std::string ForwardedHeader(const ForwardedCase& c) {
+  return *c.forwardedFor ? std::string("X-Forwarded-For: ") + c.forwardedFor + "\r\n" : "";
+}
+
 class HttpServiceTest : public ::testing::Test {
  protected:
   void SetUp() override { Start({}); }
@@ -184,16 +203,10 @@ TEST_F(HttpServiceTest, LimitsSubmissionsFromOneAddress) {
 }
 
 TEST_F(HttpServiceTest, TheForwardedClientCountsOnlyBehindATrustedProxy) {
-  TestServerSettings settings;
+  TestServerSettings settings = BehindProxies();
   settings.submissionsPerMinute = 1;
-  settings.trustedProxies = {"127.0.0.1", "10.9.0.0/16"};
   Start(settings);
-  struct Case {
-    const char* from;
-    const char* forwardedFor;
-    int status;
-  };
-  const Case cases[] = {
+  const ForwardedCase cases[] = {
       // From the proxy: the client it names is counted.
       {"127.0.0.1", "192.0.2.1", 200},
       {"127.0.0.1", "192.0.2.2", 200},
@@ -208,9 +221,8 @@ TEST_F(HttpServiceTest, TheForwardedClientCountsOnlyBehindATrustedProxy) {
       {"127.0.0.2", "192.0.2.51", 429},
   };
   int score = 100;
-  for (const Case& c : cases) {
-    const TestReply reply = Submit("ANN", std::to_string(score++), "tseasy", c.from,
-                                   std::string("X-Forwarded-For: ") + c.forwardedFor + "\r\n");
+  for (const ForwardedCase& c : cases) {
+    const TestReply reply = Submit("ANN", std::to_string(score++), "tseasy", c.from, ForwardedHeader(c));
     EXPECT_EQ(reply.status, c.status) << c.from << " for " << c.forwardedFor;
   }
 }
@@ -292,9 +304,11 @@ TEST_F(HttpServiceTest, PipelinedRequestsAreAnsweredInOrderAndSeeEarlierSubmissi
   TestConnection connection(server->Port());
   const std::string ask =
       "GET /highscores/rotarix/ishighscore.php?gamename=tahard&submtdscore=100 HTTP/1.1\r\nHost: x\r\n\r\n";
-  ASSERT_TRUE(connection.Send(
-      ask + "GET /highscores/rotarix/scoresubmitter.php?name=LAST&score=100&gamename=tahard HTTP/1.1\r\nHost: x\r\n\r\n" +
-      ask));
+  ASSERT_TRUE(
+      connection.Send(ask +
+                      "GET /highscores/rotarix/scoresubmitter.php?name=LAST&score=100&gamename=tahard "
+                      "HTTP/1.1\r\nHost: x\r\n\r\n" +
+                      ask));
   EXPECT_EQ(connection.ReadReply().body, "yes") << "49 entries leave room";
   EXPECT_EQ(connection.ReadReply().body, "stored\n");
   EXPECT_EQ(connection.ReadReply().body, "no") << "the 50th entry was stored before this was answered";
@@ -336,7 +350,8 @@ TEST_F(HttpServiceTest, LogsOneLineAtMostPerRequestAndNoNames) {
 
 TEST_F(HttpServiceTest, AnHttp11RequestWithoutItsHostIsRefused) {
   TestConnection connection(server->Port());
-  ASSERT_TRUE(connection.Send("GET /highscores/rotarix/ishighscore.php?gamename=taeasy&submtdscore=5 HTTP/1.1\r\n\r\n"));
+  ASSERT_TRUE(connection.Send(
+      "GET /highscores/rotarix/ishighscore.php?gamename=taeasy&submtdscore=5 HTTP/1.1\r\n\r\n"));
   const TestReply refused = connection.ReadReply();
   EXPECT_EQ(refused.status, 400);
   EXPECT_EQ(refused.body, "bad request: an HTTP/1.1 request needs a Host header\n");
@@ -352,15 +367,17 @@ TEST_F(HttpServiceTest, HealthIsAnsweredOnlyOnceTheStoreAnswers) {
   // Behind a submission the store has not answered yet, the health check
   // is not answered either.
   TestConnection submitting(server->Port());
-  ASSERT_TRUE(submitting.Send(std::string("GET ") + Base +
-                              "scoresubmitter.php?name=ANN&score=5&gamename=tseasy HTTP/1.1\r\nHost: x\r\n\r\n"));
+  ASSERT_TRUE(
+      submitting.Send(std::string("GET ") + Base +
+                      "scoresubmitter.php?name=ANN&score=5&gamename=tseasy HTTP/1.1\r\nHost: x\r\n\r\n"));
   for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
        settings.gate->Arrived() == 0 && std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_EQ(settings.gate->Arrived(), 1);
   TestConnection health(server->Port());
   ASSERT_TRUE(health.Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"));
-  EXPECT_EQ(health.ReadReply(std::chrono::milliseconds(300)).status, -1) << "answered before the store answered";
+  EXPECT_EQ(health.ReadReply(std::chrono::milliseconds(300)).status, -1)
+      << "answered before the store answered";
   settings.gate->Open();
   EXPECT_EQ(health.ReadReply().body, "ok\n");
   EXPECT_EQ(submitting.ReadReply().body, "stored\n");
@@ -399,29 +416,22 @@ TEST_F(HttpServiceTest, MetricsCountRequestsConnectionsAndTheStore) {
        })
     EXPECT_NE(metrics.body.find(line), std::string::npos) << line << metrics.body;
   // The buckets count up to the whole.
-  const std::size_t fastest = metrics.body.find("rotarix_http_request_duration_seconds_bucket{route=\"question\",le=\"0.001\"} ");
+  const std::size_t fastest =
+      metrics.body.find("rotarix_http_request_duration_seconds_bucket{route=\"question\",le=\"0.001\"} ");
   ASSERT_NE(fastest, std::string::npos);
   EXPECT_LE(std::stoi(metrics.body.substr(metrics.body.find("} ", fastest) + 2)), 2);
 }
 
 TEST_F(HttpServiceTest, MetricsAreForThisComputerAndTrustedAddressesOnly) {
-  TestServerSettings settings;
-  settings.trustedProxies = {"127.0.0.1", "10.9.0.0/16"};
-  Start(settings);
-  struct Case {
-    const char* from;
-    const char* forwardedFor;
-    int status;
+  Start(BehindProxies());
+  const ForwardedCase cases[] = {
+      {"127.0.0.2", "", 200},             // this computer
+      {"127.0.0.1", "203.0.113.5", 403},  // a client on the internet, through the proxy
+      {"127.0.0.1", "10.9.1.1", 200},     // a trusted address, through the proxy
+      {"127.0.0.3", "203.0.113.5", 200},  // the header of a client that is no proxy is not believed
   };
-  const Case cases[] = {
-      {"127.0.0.2", "", 200},              // this computer
-      {"127.0.0.1", "203.0.113.5", 403},   // a client on the internet, through the proxy
-      {"127.0.0.1", "10.9.1.1", 200},      // a trusted address, through the proxy
-      {"127.0.0.3", "203.0.113.5", 200},   // the header of a client that is no proxy is not believed
-  };
-  for (const Case& c : cases) {
-    const std::string header = *c.forwardedFor ? std::string("X-Forwarded-For: ") + c.forwardedFor + "\r\n" : "";
-    const TestReply reply = Get("/metrics", c.from, header);
+  for (const ForwardedCase& c : cases) {
+    const TestReply reply = Get("/metrics", c.from, ForwardedHeader(c));
     EXPECT_EQ(reply.status, c.status) << c.from << " for " << c.forwardedFor;
     EXPECT_EQ(reply.body.find("rotarix_http_requests_total") != std::string::npos, c.status == 200) << c.from;
   }

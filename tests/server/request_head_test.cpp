@@ -103,8 +103,9 @@ TEST(RequestHead, EmptyLinesCountTowardTheHeadButAreNotKept) {
     HeadState state;
   };
   const std::string head = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";  // 27 bytes
-  for (const Case& c : {Case{0, HeadState::Complete}, Case{(LargestRequestHead - head.size()) / 2, HeadState::Complete},
-                        Case{(LargestRequestHead - head.size()) / 2 + 1, HeadState::Refused}}) {
+  for (const Case& c :
+       {Case{0, HeadState::Complete}, Case{(LargestRequestHead - head.size()) / 2, HeadState::Complete},
+        Case{(LargestRequestHead - head.size()) / 2 + 1, HeadState::Refused}}) {
     std::string text;
     for (std::size_t i = 0; i < c.emptyLines; ++i) text += "\r\n";
     EXPECT_EQ(Scan(text + head).state, c.state) << c.emptyLines << " empty lines";
@@ -183,9 +184,9 @@ TEST(RequestHead, RefusesWhatIsMalformedTooLargeOrCarriesABody) {
       {"GET / HTTP/1.1\r\nHost: x\r\n folded\r\n\r\n", 400},
       {"GET / HTTP/1.1\r\n" + host + "NoColon\r\n\r\n", 400},
       {"GET / HTTP/1.1\r\n" + host + "X: a\rb\r\n\r\n", 400},
-      {"GET / HTTP/1.1\r\n\r\n", 400},                            // HTTP/1.1 without its Host
+      {"GET / HTTP/1.1\r\n\r\n", 400},  // HTTP/1.1 without its Host
       {"GET / HTTP/1.1\r\nX: 1\r\n\r\n", 400},
-      {"GET / HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400},   // two hosts
+      {"GET / HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400},  // two hosts
       {"GET / HTTP/1.0\r\nHost: x\r\nHOST: x\r\n\r\n", 400},
       {"GET " + longTarget + " HTTP/1.1\r\n" + host + "\r\n", 414},
       {"GET " + longTarget, 414},  // refused before the line has ended

@@ -20,7 +20,7 @@ int ClearedCells(const MarkGrid& marks) {
 }
 
 struct Earned {
-  int points = 0;   // the score counter, not yet times ten
+  int points = 0;  // the score counter, not yet times ten
   int seconds = 0;
   int cleared = 0;
 };
@@ -63,7 +63,7 @@ TEST(ScoreBounds, AGameStartsWithTheClockAndTheBallsTheBoundsCount) {
 }
 
 TEST(ScoreBounds, NoBallEarnsMoreThanTheBoundsAllow) {
-  constexpr int PointsPerBall = 448;  // two black lines of nine: 2 x 4 x 8 x 7
+  constexpr int PointsPerBall = 448;   // two black lines of nine: 2 x 4 x 8 x 7
   constexpr int SecondsPerBall = 168;  // 2 x 3 x 8 x 7 / 2
   // A whole board of black balls is the best there is: every ball in a line
   // of nine across and one down. Its points are past the game's 16-bit
@@ -89,7 +89,8 @@ TEST(ScoreBounds, NoBallEarnsMoreThanTheBoundsAllow) {
     Board board;
     for (int x = 0; x < BoardSize; ++x)
       for (int y = 0; y < BoardSize; ++y)
-        board.at(x, y) = random.Next() % 3 == 0 ? CellCode::Empty : (random.Next() % 2 ? CellCode::Black : Cell{3});
+        board.at(x, y) =
+            random.Next() % 3 == 0 ? CellCode::Empty : (random.Next() % 2 ? CellCode::Black : Cell{3});
     const Earned earned = Evaluate(board);
     ASSERT_LE(earned.points, PointsPerBall * earned.cleared) << trial;
     ASSERT_LE(earned.seconds, SecondsPerBall * earned.cleared) << trial;

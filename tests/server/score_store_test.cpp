@@ -145,7 +145,8 @@ TEST_P(ScoreStoreTest, CopiesWholeTablesInOrderOnlyIntoEmptyTables) {
   std::string error;
   std::unique_ptr<ScoreStore> source = OpenScoreStore(sourceFolder.Path(), error);
   ASSERT_NE(source, nullptr) << error;
-  for (const char* name : {"FIRST", "SECOND", "THIRD"}) ASSERT_EQ(source->Submit("tahard", name, 300, 77, "192.0.2.1"), SubmitOutcome::Stored);
+  for (const char* name : {"FIRST", "SECOND", "THIRD"})
+    ASSERT_EQ(source->Submit("tahard", name, 300, 77, "192.0.2.1"), SubmitOutcome::Stored);
   ASSERT_EQ(source->Submit("tahard", "BEST", 900, 78, "192.0.2.1"), SubmitOutcome::Stored);
   ASSERT_EQ(source->Submit("tsaverage", "chicken", 570, 1765000000, "192.0.2.1"), SubmitOutcome::Stored);
 

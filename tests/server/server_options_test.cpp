@@ -98,8 +98,8 @@ TEST(ServerOptions, ReadsTheHostsCommandsWithTheirArguments) {
   }
   ServerOptions options;
   std::string error;
-  ASSERT_TRUE(ParseServerOptions({"remove", "--client", "192.0.2.7", "--since", "2026-01-31", "--game", "taeasy"},
-                                 options, error))
+  ASSERT_TRUE(ParseServerOptions(
+      {"remove", "--client", "192.0.2.7", "--since", "2026-01-31", "--game", "taeasy"}, options, error))
       << error;
   EXPECT_EQ(options.client, "192.0.2.7");
   EXPECT_EQ(options.since, "2026-01-31");
@@ -110,14 +110,20 @@ TEST(ServerOptions, ReadsTheHostsCommandsWithTheirArguments) {
 
 TEST(ServerOptions, EachOptionBelongsToServingOrToItsCommand) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--game", "taeasy"},          {"--client", "192.0.2.7"},    {"list", "--client", "192.0.2.7"},
-      {"block", "--port", "80"},     {"list", "--log-requests"},   {"8480"},
-      {"backup", "--import-from", "x.db"},  {"list", "--since", "2026-01-31"},
+      {"--game", "taeasy"},
+      {"--client", "192.0.2.7"},
+      {"list", "--client", "192.0.2.7"},
+      {"block", "--port", "80"},
+      {"list", "--log-requests"},
+      {"8480"},
+      {"backup", "--import-from", "x.db"},
+      {"list", "--since", "2026-01-31"},
   };
   for (const auto& arguments : bad) {
     ServerOptions options;
     std::string error;
-    EXPECT_FALSE(ParseServerOptions(arguments, options, error)) << arguments.front() << " " << arguments.back();
+    EXPECT_FALSE(ParseServerOptions(arguments, options, error))
+        << arguments.front() << " " << arguments.back();
     EXPECT_FALSE(error.empty());
   }
 }

@@ -30,9 +30,11 @@ class StoreOperationsTest : public StoreTest {
     const std::string sql =
         IsPostgresLocation(location)
             ? "CREATE TABLE score_tables (game text PRIMARY KEY);"
-              "INSERT INTO score_tables VALUES ('taeasy'), ('taaverage'), ('tahard'), ('tseasy'), ('tsaverage'), "
+              "INSERT INTO score_tables VALUES ('taeasy'), ('taaverage'), ('tahard'), ('tseasy'), "
+              "('tsaverage'), "
               "('tshard');"
-              "CREATE TABLE results (id bigserial PRIMARY KEY, game text NOT NULL REFERENCES score_tables (game),"
+              "CREATE TABLE results (id bigserial PRIMARY KEY, game text NOT NULL REFERENCES score_tables "
+              "(game),"
               " name text NOT NULL, result bigint NOT NULL, submitted_at bigint NOT NULL);"
               "CREATE INDEX results_by_rank ON results (game, result DESC, id);"
               "INSERT INTO results (game, name, result, submitted_at) VALUES ('tahard', 'OLD', 415, 77),"
@@ -118,7 +120,8 @@ TEST_P(StoreOperationsTest, BringsAnUnversionedLayoutUpToDateAndRefusesANewerOne
   SetLayoutVersion(CurrentSchemaVersion + 1);
   std::string error;
   EXPECT_EQ(OpenScoreStore(location, error), nullptr);
-  EXPECT_NE(error.find("the tables are of layout version 3, newer than this program knows (2)"), std::string::npos)
+  EXPECT_NE(error.find("the tables are of layout version 3, newer than this program knows (2)"),
+            std::string::npos)
       << error;
 }
 
@@ -150,7 +153,8 @@ TEST_P(StoreOperationsTest, AnImportLeavesOutWhatNoGameCouldSendAndSaysSo) {
                                  "tseasy #2: the name is not one the game sends",
                                  "tseasy #3: the date 670000000000 is not from 1970 to now",
                              }));
-  for (const std::string& line : report->skipped) EXPECT_EQ(line.find("BEYOND"), std::string::npos) << "no names";
+  for (const std::string& line : report->skipped)
+    EXPECT_EQ(line.find("BEYOND"), std::string::npos) << "no names";
   const std::vector<StoredRow> copied = store->Rows("taeasy").value();
   ASSERT_EQ(copied.size(), 1u);
   EXPECT_EQ(copied[0].entry, (ScoreEntry{"ANN", 415, 1765000000}));

@@ -26,8 +26,8 @@ bool ExecuteSql(const std::string& location, const std::string& sql, std::string
   }
   sqlite3* db = nullptr;
   char* message = nullptr;
-  const bool done = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                        SQLITE_OK &&
+  const bool done = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                    nullptr) == SQLITE_OK &&
                     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
   if (!done) error = message ? message : sqlite3_errmsg(db);
   sqlite3_free(message);
@@ -40,8 +40,8 @@ std::int64_t StoredRows(const std::string& location, const std::string& game) {
   if (IsPostgresLocation(location)) {
     PGconn* connection = PQconnectdb(location.c_str());
     const char* values[] = {game.c_str()};
-    PGresult* result =
-        PQexecParams(connection, "SELECT count(*) FROM results WHERE game = $1", 1, nullptr, values, nullptr, nullptr, 0);
+    PGresult* result = PQexecParams(connection, "SELECT count(*) FROM results WHERE game = $1", 1, nullptr,
+                                    values, nullptr, nullptr, 0);
     if (PQresultStatus(result) == PGRES_TUPLES_OK) rows = std::stoll(PQgetvalue(result, 0, 0));
     PQclear(result);
     PQfinish(connection);
@@ -50,7 +50,8 @@ std::int64_t StoredRows(const std::string& location, const std::string& game) {
   sqlite3* db = nullptr;
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT count(*) FROM results WHERE game = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_prepare_v2(db, "SELECT count(*) FROM results WHERE game = ?1", -1, &statement, nullptr) ==
+          SQLITE_OK) {
     sqlite3_bind_text(statement, 1, game.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(statement) == SQLITE_ROW) rows = sqlite3_column_int64(statement, 0);
   }
@@ -73,8 +74,8 @@ void StoreTest::Empty() {
     return;
   }
   std::string error;
-  ASSERT_TRUE(ExecuteSql(location, "DROP TABLE IF EXISTS results, score_tables, schema_version, blocked_clients",
-                         error))
+  ASSERT_TRUE(ExecuteSql(
+      location, "DROP TABLE IF EXISTS results, score_tables, schema_version, blocked_clients", error))
       << error;
 }
 

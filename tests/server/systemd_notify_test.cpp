@@ -80,7 +80,8 @@ TEST(SystemdNotify, ReadsTheSocketFromTheEnvironmentAndSaysWhenItFails) {
     EXPECT_FALSE(NotifyServiceManager(bad, "READY=1", error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
-  EXPECT_FALSE(NotifyServiceManager("/" + std::string(200, 'a'), "READY=1", error)) << "longer than a socket address";
+  EXPECT_FALSE(NotifyServiceManager("/" + std::string(200, 'a'), "READY=1", error))
+      << "longer than a socket address";
 }
 
 }  // namespace

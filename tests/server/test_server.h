@@ -98,6 +98,11 @@ class TestConnection {
   bool EndedCleanlyWithin(std::chrono::milliseconds within);
 
  private:
+  enum class Ending { None, Closed, Reset };
+  // How the connection ends within the time (anything sent before is
+  // dropped).
+  Ending EndWithin(std::chrono::milliseconds within);
+
   int fd_ = -1;
   std::string pending_;
 };

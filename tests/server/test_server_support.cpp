@@ -1,14 +1,14 @@
-#include "test_server.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
-#include <cerrno>
+
+#include "test_server.h"
 
 void SubmissionGate::Open() {
   {
@@ -54,13 +54,19 @@ class ControlledStore final : public ScoreStore {
     return inner_->Rows(game);
   }
   bool Import(const AllTables& tables, std::string& error) override { return inner_->Import(tables, error); }
-  std::optional<std::size_t> Remove(const std::vector<std::int64_t>& ids) override { return inner_->Remove(ids); }
+  std::optional<std::size_t> Remove(const std::vector<std::int64_t>& ids) override {
+    return inner_->Remove(ids);
+  }
   std::optional<std::vector<BlockedNetwork>> BlockList() override { return inner_->BlockList(); }
   bool Block(const BlockedNetwork& network) override { return inner_->Block(network); }
   std::optional<bool> Unblock(std::string_view network) override { return inner_->Unblock(network); }
   bool Ping() override { return !Down() && inner_->Ping(); }
-  bool Backup(const std::string& target, std::string& error) override { return inner_->Backup(target, error); }
-  std::string LastError() override { return Down() ? "the test has taken the store down" : inner_->LastError(); }
+  bool Backup(const std::string& target, std::string& error) override {
+    return inner_->Backup(target, error);
+  }
+  std::string LastError() override {
+    return Down() ? "the test has taken the store down" : inner_->LastError();
+  }
 
  private:
   bool Down() const { return down_ && *down_; }
@@ -187,30 +193,26 @@ TestReply TestConnection::ReadReply(std::chrono::milliseconds within, bool withB
   return reply;
 }
 
-bool TestConnection::ClosedWithin(std::chrono::milliseconds within) {
+TestConnection::Ending TestConnection::EndWithin(std::chrono::milliseconds within) {
   const auto deadline = std::chrono::steady_clock::now() + within;
   while (std::chrono::steady_clock::now() < deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd waiting{fd_, POLLIN, 0};
-    if (poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) return false;
+    if (poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) return Ending::None;
     char buffer[4096];
-    if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+    const ssize_t count = recv(fd_, buffer, sizeof buffer, 0);
+    if (count == 0) return Ending::Closed;
+    if (count < 0) return Ending::Reset;
   }
-  return false;
+  return Ending::None;
+}
+
+bool TestConnection::ClosedWithin(std::chrono::milliseconds within) {
+  return EndWithin(within) != Ending::None;
 }
 
 bool TestConnection::EndedCleanlyWithin(std::chrono::milliseconds within) {
-  const auto deadline = std::chrono::steady_clock::now() + within;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd waiting{fd_, POLLIN, 0};
-    if (poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) return false;
-    char buffer[4096];
-    const ssize_t count = recv(fd_, buffer, sizeof buffer, 0);
-    if (count == 0) return true;
-    if (count < 0) return false;  // a reset
-  }
-  return false;
+  return EndWithin(within) == Ending::Closed;
 }
 
 TestReply Fetch(int port, const std::string& target, const std::string& from, const std::string& extraHeaders) {

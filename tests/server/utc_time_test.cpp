@@ -31,7 +31,8 @@ TEST(UtcTime, FormatsAndReadsTimesAsHostsTypeThem) {
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseUtcTime(c.text), c.seconds) << c.text;
-  EXPECT_EQ(ParseUtcTime(FormatUtcTime(1765090000)), 1765090000) << "what the listing shows can be typed back";
+  EXPECT_EQ(ParseUtcTime(FormatUtcTime(1765090000)), 1765090000)
+      << "what the listing shows can be typed back";
 }
 
 }  // namespace
