@@ -132,17 +132,23 @@ TEST_F(ConnectionLimitsTest, OverTheLimitOfAnAddressItsConnectionsKeepTheirPlace
   // Behind one address (a school, a carrier's NAT) more clients than the
   // limit: the admitted ones, idle between their requests, are never closed
   // for the others, and each of the others reads a whole 503 and a clean
-  // end of the connection, though it sent its request at once.
+  // end of the connection, though it sent its request at once. They come
+  // in a burst, so that many of their requests are in before the server
+  // turns them away: a server that closed them at once, with the request
+  // unread, would reset them.
   ServerLimits limits;
   limits.connectionsPerAddress = 3;
   Start(limits);
   std::vector<TestConnection> admitted;
   for (int i = 0; i < 3; ++i) admitted.push_back(Idle("127.0.0.2"));
-  for (int i = 0; i < 20; ++i) {
-    TestConnection excess(server->Port(), "127.0.0.2");
-    ASSERT_TRUE(excess.Send(Ask));
-    ExpectBusy(excess);
-    ASSERT_TRUE(excess.EndedCleanlyWithin(5s)) << "reset instead of closed: " << i;
+  std::vector<TestConnection> excess;
+  for (int i = 0; i < 50; ++i) {
+    excess.emplace_back(server->Port(), "127.0.0.2");
+    ASSERT_TRUE(excess.back().Send(Ask));
+  }
+  for (std::size_t i = 0; i < excess.size(); ++i) {
+    ExpectBusy(excess[i]);
+    ASSERT_TRUE(excess[i].EndedCleanlyWithin(5s)) << "reset instead of closed: " << i;
   }
   for (TestConnection& connection : admitted) {
     ASSERT_TRUE(connection.Send(Ask));
