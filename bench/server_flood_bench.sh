@@ -102,7 +102,7 @@ for target in "${targets[@]}"; do
 
   start "$program"
   load "$work/slow" --tricklers 1200 --trickle-interval 1 --addresses 40 --reconnect-delay 1
-  wait_until status_at_least "$work/slow" tricklers_sending 1000
+  wait_until status_at_least "$work/slow" tricklers_sending 700
   printf "%-9s %-10s %s\n" "$name" slow "$(probe)"
   kill "$LOAD"
   stop

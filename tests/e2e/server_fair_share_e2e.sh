@@ -32,10 +32,13 @@ python3 "$HOSTILE" --port "$SERVER_PORT" --tricklers 1200 --trickle-interval 1 -
   --reconnect-delay 1 --status "$SLOW" >"$E2E_TMP/slow.log" 2>&1 &
 SLOW_PID=$!
 E2E_PIDS+=("$SLOW_PID")
-# The server is full once most of them hold a connection with a head under
-# way (past its first byte).
-e2e_wait_for 120 status_at_least "$SLOW" tricklers_sending 1000 ||
-  e2e_fail "the slow clients did not fill the server: $(cat "$SLOW" 2>/dev/null)"
+# The server is full once the 176 over its limit have been turned away (or
+# made room for) and most connections have a head under way, past its first
+# byte. (Not all: each one turned away connects again a second later and
+# makes room in turn, so about one in six of the heads is in its first
+# second at any time.)
+full() { status_at_least "$SLOW" tricklers_cut 176 && status_at_least "$SLOW" tricklers_sending 700; }
+e2e_wait_for 120 full || e2e_fail "the slow clients did not fill the server: $(cat "$SLOW" 2>/dev/null)"
 e2e_log "slow heads: $(cat "$SLOW")"
 probe=$(python3 "$HOSTILE" --port "$SERVER_PORT" --reference-port "$REFERENCE_PORT" --probe 200 --probe-timeout 10)
 e2e_log "questions among the slow heads: $probe"
