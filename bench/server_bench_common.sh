@@ -15,6 +15,20 @@ bench_cleanup() {
   rm -rf "$work"
 }
 
+# bench_targets <build-dir> [--compare SERVER]...: sets targets to
+# "server:<build-dir>/rotarix-score-server" and one "compareN:SERVER" for
+# each --compare, in that order.
+bench_targets() {
+  targets=("server:$1/rotarix-score-server")
+  shift
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --compare) targets+=("compare$(( ${#targets[@]} )):${2:?--compare needs a program}"); shift 2 ;;
+      *) echo "unknown argument $1" >&2; exit 2 ;;
+    esac
+  done
+}
+
 # free_port: prints a TCP port on 127.0.0.1 that nothing listens on now.
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 

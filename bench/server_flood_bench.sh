@@ -28,14 +28,9 @@
 set -u
 build=${1:?usage: $0 <build-dir> [--compare SERVER]...}
 shift
-targets=("server:$build/rotarix-score-server")
-while [ $# -gt 0 ]; do
-  case $1 in
-    --compare) targets+=("compare$(( ${#targets[@]} )):${2:?--compare needs a program}"); shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/bench/server_bench_common.sh"
+bench_targets "$build" "$@"
 hostile="$here/tests/e2e/hostile_clients.py"
 for tool in taskset python3 curl; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
@@ -43,7 +38,6 @@ done
 [ "$(nproc)" -ge 3 ] || { echo "the benchmark needs three cores" >&2; exit 1; }
 clients="1-$(( $(nproc) - 1 ))"
 
-source "$here/bench/server_bench_common.sh"
 bench_init flood-bench
 resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 field() { tr ' ' '\n' <<<"$1" | awk -F= -v name="$2" '$1 == name { print $2 }'; }

@@ -28,14 +28,9 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
-targets=("server:$build/rotarix-score-server")
-while [ $# -gt 0 ]; do
-  case $1 in
-    --compare) targets+=("compare$(( ${#targets[@]} )):${2:?--compare needs a program}"); shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/bench/server_bench_common.sh"
+bench_targets "$build" "$@"
 hostile="$here/tests/e2e/hostile_clients.py"
 for tool in wrk nginx taskset python3 curl; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
@@ -43,7 +38,6 @@ done
 [ "$(nproc)" -ge 2 ] || { echo "the benchmark needs two cores" >&2; exit 1; }
 [ "$seconds" -ge 1 ] && [ "$seconds" -le 60 ] || { echo "seconds: 1 to 60" >&2; exit 1; }
 
-source "$here/bench/server_bench_common.sh"
 bench_init load-bench
 # nginx's worker drops root's rights and must still read the static page.
 chmod 755 "$work"
