@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "server/score_rules.h"
+#include "server/web_files.h"
 #include "temp_database.h"
 #include "test_server.h"
 
@@ -250,6 +254,38 @@ TEST_F(HttpServiceTest, ServesThePagesAndRefusesOtherPaths) {
   }
   EXPECT_EQ(Get(std::string(Base) + "ishighscore.php?gamename=taeasy&submtdscore=" + std::string(9000, '1')).status,
             414);
+}
+
+// The browser edition's files among the service's routes: served with web
+// files, counted as their own route, and 404 like any unknown path without.
+TEST_F(HttpServiceTest, ServesTheBrowserEditionBesideTheScoresWhenGivenItsFiles) {
+  EXPECT_EQ(Get("/play/").status, 404) << "no web files";
+  const std::filesystem::path folder = database.Folder() / "play";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "index.html") << "<p>page</p>";
+  std::string error;
+  const std::optional<WebFiles> files = WebFiles::Load(folder.string(), error);
+  ASSERT_TRUE(files) << error;
+  TestServerSettings settings;
+  settings.webFiles = &*files;
+  Start(settings);
+  const TestReply page = Get("/play/");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.body, "<p>page</p>");
+  EXPECT_EQ(HeaderOf(page, "Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(Get("/play").status, 301);
+  EXPECT_EQ(Get("/play/missing.js").status, 404);
+  EXPECT_EQ(Get("/player").status, 404);
+  EXPECT_EQ(Ask("taeasy", "5").body, "yes") << "the scores are served beside";
+  EXPECT_EQ(Get("/healthz").body, "ok\n");
+  const std::string metrics = Get("/metrics").body;
+  for (const char* line : {
+           "rotarix_http_requests_total{route=\"play\",status=\"200\"} 1\n",
+           "rotarix_http_requests_total{route=\"play\",status=\"301\"} 1\n",
+           "rotarix_http_requests_total{route=\"play\",status=\"404\"} 1\n",
+           "rotarix_http_requests_total{route=\"not_found\",status=\"404\"} 1\n",
+       })
+    EXPECT_NE(metrics.find(line), std::string::npos) << line << metrics;
 }
 
 TEST_F(HttpServiceTest, HeadAnswersWithTheHeadOnlyAndOtherMethodsAreRefused) {

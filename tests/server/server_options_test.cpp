@@ -120,6 +120,7 @@ TEST(ServerOptions, EachOptionBelongsToServingOrToItsCommand) {
       {"8480"},
       {"backup", "--import-from", "x.db"},
       {"list", "--since", "2026-01-31"},
+      {"backup", "copy.db", "--web-root", "build-web/play"},
   };
   for (const auto& arguments : bad) {
     ServerOptions options;

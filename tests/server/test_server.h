@@ -43,6 +43,7 @@ struct TestServerSettings {
   std::shared_ptr<SubmissionGate> gate;  // none: submissions go straight to the store
   // While true, the store fails every question (as a database that went away).
   std::shared_ptr<std::atomic<bool>> storeDown;
+  const WebFiles* webFiles = nullptr;  // served under /play/; must outlive the server
 };
 
 class TestServer {

@@ -94,6 +94,7 @@ TestServer::TestServer(const std::string& databaseLocation, const TestServerSett
   served.limits = settings.limits;
   served.logTo = logFile_;
   served.logRequests = settings.logRequests;
+  served.webFiles = settings.webFiles;
   server_ = std::make_unique<ScoreServer>(std::move(store), served);
   if (!server_->Listen(error)) throw std::runtime_error(error);
   thread_ = std::thread([this] { server_->Run(); });
