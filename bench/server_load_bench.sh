@@ -28,14 +28,9 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
-targets=("server:$build/rotarix-score-server")
-while [ $# -gt 0 ]; do
-  case $1 in
-    --compare) targets+=("compare$(( ${#targets[@]} )):${2:?--compare needs a program}"); shift 2 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/bench/server_bench_common.sh"
+bench_targets "$build" "$@"
 hostile="$here/tests/e2e/hostile_clients.py"
 for tool in wrk nginx taskset python3 curl; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
@@ -43,26 +38,9 @@ done
 [ "$(nproc)" -ge 2 ] || { echo "the benchmark needs two cores" >&2; exit 1; }
 [ "$seconds" -ge 1 ] && [ "$seconds" -le 60 ] || { echo "seconds: 1 to 60" >&2; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/rotarix-load-bench.XXXXXX")
+bench_init load-bench
 # nginx's worker drops root's rights and must still read the static page.
 chmod 755 "$work"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-
-wait_until() {
-  local i
-  for i in $(seq 300); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 ASK="/highscores/rotarix/ishighscore.php?gamename=taaverage&submtdscore=5"
 PAGE="/highscores/rotarix/"
@@ -226,4 +204,8 @@ done
 echo "page: $(wc -c <"$work/page.html") bytes; cores: servers on 0, wrk and hostile clients on 1;" \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 cat "$work/results.txt"
-[ -s "$work/errors.txt" ] && { echo "errors:"; cat "$work/errors.txt"; }
+# Errors are figures too, not a failure of the benchmark (which ends 0).
+if [ -s "$work/errors.txt" ]; then
+  echo "errors:"
+  cat "$work/errors.txt"
+fi

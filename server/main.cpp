@@ -1,4 +1,5 @@
 // rotarix-score-server: hosts the online high scores of Rotarix.
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -9,16 +10,18 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/database_lock.h"
+#include "server/host_commands.h"
 #include "server/idle_exit.h"
 #include "server/score_server.h"
 #include "server/server_options.h"
+#include "server/server_version.h"
 #include "server/store/score_store.h"
+#include "server/systemd_notify.h"
 #include "server/web_files.h"
 
 namespace {
@@ -38,7 +41,13 @@ sigset_t StopSignals() {
   return signals;
 }
 
-// Copies the tables of --import-from into the (empty) tables of --db.
+std::int64_t SecondsSince1970() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Copies the tables of --import-from into the (empty) tables of --db, and
+// says what it left out.
 int ImportScores(const std::string& program, const ServerOptions& options, ScoreStore& target) {
   std::string error;
   if (!IsPostgresLocation(options.importFrom) && !std::filesystem::is_regular_file(options.importFrom)) {
@@ -46,16 +55,38 @@ int ImportScores(const std::string& program, const ServerOptions& options, Score
     return 1;
   }
   std::unique_ptr<ScoreStore> source = OpenScoreStore(options.importFrom, error);
-  std::optional<std::size_t> copied;
-  if (source) copied = CopyScores(*source, target, error);
-  if (!copied) {
+  std::optional<ImportReport> report;
+  if (source) report = CopyScores(*source, target, error);
+  if (!report) {
     std::fprintf(stderr, "%s: cannot copy %s into %s: %s\n", program.c_str(),
                  ShownLocation(options.importFrom).c_str(), ShownLocation(options.database).c_str(), error.c_str());
     return 1;
   }
-  std::printf("copied %zu results from %s into %s\n", *copied, ShownLocation(options.importFrom).c_str(),
-              ShownLocation(options.database).c_str());
+  std::printf("copied %zu results from %s into %s\n", report->copied,
+              ShownLocation(options.importFrom).c_str(), ShownLocation(options.database).c_str());
+  if (!report->skipped.empty())
+    std::printf("left out %zu that no game could have sent:\n", report->skipped.size());
+  for (const std::string& skipped : report->skipped) std::printf("  %s\n", skipped.c_str());
   return 0;
+}
+
+// A host's command on the database; it takes no lock, so it works while a
+// server serves the same database.
+int RunCommand(const std::string& program, const ServerOptions& options) {
+  std::string error;
+  std::unique_ptr<ScoreStore> store = OpenScoreStore(options.database, error);
+  if (!store) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return 1;
+  }
+  return RunHostCommand(options, *store, SecondsSince1970(), stdout, stderr);
+}
+
+// Tells systemd (when it started the server) how it is doing; a failure
+// is logged, and the server goes on.
+void TellSystemd(ScoreServer& server, const std::string& state) {
+  std::string error;
+  if (!NotifySystemd(state, error)) server.Log().Note(error);
 }
 
 // Every connection takes a descriptor: the soft limit is raised as far as
@@ -111,15 +142,19 @@ void WatchForStop(ScoreServer& server, const sigset_t& signals, const std::atomi
                   std::chrono::seconds idleLimit) {
   const timespec second{1, 0};
   while (serving) {
-    if (sigtimedwait(&signals, nullptr, &second) > 0) {
-      server.RequestStop();
-      return;
+    const int signal = sigtimedwait(&signals, nullptr, &second);
+    std::string why;
+    if (signal > 0) {
+      why = std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    } else if (IdleTooLong(server.LastRequestAt(), HttpServer::Clock::now(), idleLimit)) {
+      why = "no request for " + std::to_string(idleLimit.count()) + " s: ending";
+    } else {
+      continue;
     }
-    if (IdleTooLong(server.LastRequestAt(), HttpServer::Clock::now(), idleLimit)) {
-      server.Log().Note("no request for " + std::to_string(idleLimit.count()) + " s: ending");
-      server.RequestStop();
-      return;
-    }
+    server.Log().Note(why);
+    TellSystemd(server, "STOPPING=1\nSTATUS=" + why);
+    server.RequestStop();
+    return;
   }
 }
 
@@ -137,6 +172,11 @@ int main(int argc, char** argv) {
     std::fputs(ServerUsage(program).c_str(), stdout);
     return 0;
   }
+  if (options.showVersion) {
+    std::printf("rotarix-score-server %s\n", std::string(ServerVersion()).c_str());
+    return 0;
+  }
+  if (options.command != HostCommand::Serve) return RunCommand(program, options);
 
   // Before the database is opened: a second server must not touch it.
   std::unique_ptr<DatabaseLock> lock;
@@ -175,14 +215,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const std::string where = options.listenAddress + ":" + std::to_string(server.Port());
+  server.Log().Note("rotarix-score-server " + std::string(ServerVersion()) + " started: serving " +
+                    ShownLocation(options.database) + " (tables of layout version " +
+                    std::to_string(CurrentSchemaVersion) + ") on " + where);
   std::atomic<bool> serving = true;
   std::thread watcher(
       [&] { WatchForStop(server, stopSignals, serving, std::chrono::seconds(options.idleExitSeconds)); });
-  std::printf("listening on %s:%d\n", options.listenAddress.c_str(), server.Port());
+  std::printf("listening on %s\n", where.c_str());
   std::fflush(stdout);
+  TellSystemd(server, "READY=1\nSTATUS=listening on " + where);
   // Submissions still queued are written before Run returns.
   server.Run();
   serving = false;
   watcher.join();
+  server.Log().Note("stopped");
   return 0;
 }

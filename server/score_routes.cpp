@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "common/score_protocol.h"
+#include "server/metrics_page.h"
+#include "server/server_version.h"
 
 namespace {
 
@@ -27,6 +29,36 @@ HttpReply Redirect(std::string_view to) {
 
 }  // namespace
 
+Route RouteOfPath(std::string_view path) {
+  if (path.starts_with(ScoreServicePath)) {
+    const std::string_view file = path.substr(ScoreServicePath.size());
+    if (file == HighScoreQueryScript) return Route::Question;
+    if (file == SubmissionScript) return Route::Submission;
+    if (std::find(PageFiles.begin(), PageFiles.end(), file) != PageFiles.end()) return Route::Page;
+  }
+  if (path == "/" || path == ServiceFolder) return Route::Redirect;
+  if (path == "/download.php") return Route::DriverPage;
+  if (path == "/healthz") return Route::Health;
+  if (path == "/metrics") return Route::Metrics;
+  if (IsWebFilesPath(path)) return Route::WebFile;
+  return Route::NotFound;
+}
+
+std::string_view RouteName(Route route) {
+  switch (route) {
+    case Route::Question: return "question";
+    case Route::Submission: return "submission";
+    case Route::Page: return "page";
+    case Route::DriverPage: return "driver_page";
+    case Route::Health: return "health";
+    case Route::Metrics: return "metrics";
+    case Route::Redirect: return "redirect";
+    case Route::WebFile: return "play";
+    case Route::NotFound: return "not_found";
+  }
+  return "not_found";
+}
+
 std::shared_ptr<const ScoresSnapshot> ScoreRoutes::Snapshot() {
   // A stale snapshot still answers this request; the next ones get the
   // fresh tables once the store's thread has read them.
@@ -40,18 +72,20 @@ std::optional<HttpReply> ScoreRoutes::Handle(const HttpRequest& request, const R
     reply.extraHeaders = "Allow: GET, HEAD\r\n";
     return reply;
   }
-  const std::string_view path = request.path;
-  if (path.starts_with(ScoreServicePath)) {
-    const std::string_view file = path.substr(ScoreServicePath.size());
-    if (file == HighScoreQueryScript) return AnswerIsHighScore(*Snapshot(), ParseQuery(request.rawQuery));
-    if (file == SubmissionScript) return Submit(request, info);
-    if (std::find(PageFiles.begin(), PageFiles.end(), file) != PageFiles.end())
-      return AnswerScoresPage(*Snapshot());
+  switch (RouteOfPath(request.path)) {
+    case Route::Question: return AnswerIsHighScore(*Snapshot(), ParseQuery(request.rawQuery));
+    case Route::Submission: return Submit(request, info);
+    case Route::Page: return AnswerScoresPage(*Snapshot());
+    case Route::Redirect: return Redirect(ScoreServicePath);
+    case Route::DriverPage: return AnswerDownloadPage(ParseQuery(request.rawQuery));
+    case Route::Health: return CheckHealth(info);
+    case Route::Metrics: return Metrics(info);
+    case Route::WebFile:
+      if (webFiles_)
+        if (std::optional<HttpReply> file = webFiles_->Answer(request)) return file;
+      break;
+    case Route::NotFound: break;
   }
-  if (path == "/" || path == ServiceFolder) return Redirect(ScoreServicePath);
-  if (path == "/download.php") return AnswerDownloadPage(ParseQuery(request.rawQuery));
-  if (webFiles_)
-    if (std::optional<HttpReply> file = webFiles_->Answer(request)) return file;
   return TextReply(404, "error 404\n");
 }
 
@@ -59,6 +93,21 @@ std::optional<HttpReply> ScoreRoutes::Submit(const HttpRequest& request, const R
   std::variant<Submission, HttpReply> read = ReadSubmission(ParseQuery(request.rawQuery));
   if (HttpReply* refused = std::get_if<HttpReply>(&read)) return std::move(*refused);
   if (!limiter_.Allow(info.clientAddress, SubmissionRateLimiter::Clock::now())) return TooManySubmissions();
-  if (!worker_.Submit(info.ticket, std::move(std::get<Submission>(read)), SecondsSince1970())) return StoreBusy();
+  if (!worker_.Submit(info.ticket, std::move(std::get<Submission>(read)), SecondsSince1970(),
+                      info.clientAddress))
+    return StoreBusy();
   return std::nullopt;
+}
+
+std::optional<HttpReply> ScoreRoutes::CheckHealth(const RequestInfo& info) {
+  if (!worker_.CheckHealth(info.ticket)) return HealthReply(false);
+  return std::nullopt;
+}
+
+HttpReply ScoreRoutes::Metrics(const RequestInfo& info) {
+  if (!IsLoopback(info.clientAddress) && !trusted_.Contains(info.clientAddress)) return MetricsRefused();
+  HttpReply reply;
+  reply.contentType = PrometheusText;
+  reply.body = RenderMetrics(http_.Metrics(), worker_.Metrics(), ServerVersion());
+  return reply;
 }

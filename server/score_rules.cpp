@@ -25,6 +25,19 @@ std::string StoredPlayerName(std::string_view name) {
   return PlayerNameToSend(name);
 }
 
+std::optional<std::string> WhyNotAcceptable(const ScoreTableInfo& table, const ScoreEntry& entry,
+                                            std::int64_t now) {
+  constexpr std::int64_t Day = 24 * 3600;
+  if (entry.result < 0 || entry.result > table.largestResult)
+    return "result " + std::to_string(entry.result) + " is not from 0 to " +
+           std::to_string(table.largestResult);
+  if (!IsValidPlayerName(entry.name) || StoredPlayerName(entry.name) != entry.name)
+    return "the name is not one the game sends";
+  if (entry.submittedAt < 0 || entry.submittedAt > now + Day)
+    return "the date " + std::to_string(entry.submittedAt) + " is not from 1970 to now";
+  return std::nullopt;
+}
+
 bool EntersTable(const std::vector<ScoreEntry>& table, std::int64_t result) {
   if (table.size() < static_cast<std::size_t>(ScoreTableSize)) return true;
   return result > table[ScoreTableSize - 1].result;

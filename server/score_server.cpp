@@ -18,10 +18,9 @@ ScoreServer::ScoreServer(std::unique_ptr<ScoreStore> store, const ScoreServerSet
       cache_(SnapshotAge),
       limiter_(settings.submissionsPerMinute, std::chrono::minutes(1)),
       http_(settings.limits, settings.trustedProxies, log_),
-      worker_(*store_, cache_, log_, [this](ReplyTicket ticket, HttpReply reply) {
-        http_.Answer(ticket, std::move(reply));
-      }),
-      routes_(cache_, worker_, limiter_, settings.webFiles) {
+      worker_(*store_, cache_, log_,
+              [this](ReplyTicket ticket, HttpReply reply) { http_.Answer(ticket, std::move(reply)); }),
+      routes_(cache_, worker_, limiter_, http_, settings.trustedProxies, settings.webFiles) {
   cache_.Publish(ReadSnapshot(*store_, nullptr), ScoresCache::Clock::now());
 }
 

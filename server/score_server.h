@@ -58,6 +58,8 @@ class ScoreServer {
   // The tables and the page as the routes answer from them now.
   std::shared_ptr<const ScoresSnapshot> Snapshot() const { return cache_.Current(); }
   RequestLog& Log() { return log_; }
+  // What waits for the store's thread now (from any thread).
+  StoreMetrics StoreQueue() { return worker_.Metrics(); }
   // The service's answers without a socket, as the HTTP server asks for
   // them (for the fuzz targets).
   RequestHandler& Routes() { return routes_; }

@@ -97,6 +97,23 @@ HttpReply TooManySubmissions() {
   return reply;
 }
 
+HttpReply BlockedSubmission() {
+  HttpReply reply = TextReply(403, "submissions from this address are not taken\n");
+  reply.logNote = "blocked";
+  return reply;
+}
+
+HttpReply HealthReply(bool storeAnswers) {
+  if (storeAnswers) return TextReply(200, "ok\n");
+  HttpReply reply = TextReply(503, "the score tables cannot be used just now\n");
+  reply.logNote = "health check: the database does not answer";
+  return reply;
+}
+
+HttpReply MetricsRefused() {
+  return TextReply(403, "the metrics are for this computer and trusted addresses\n");
+}
+
 HttpReply StoreBusy() {
   HttpReply reply = TextReply(503, "too many submissions are waiting; please try it again\n");
   reply.extraHeaders = "Retry-After: 5\r\n";

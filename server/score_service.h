@@ -33,6 +33,16 @@ HttpReply SubmissionReply(const Submission& submission, SubmitOutcome outcome);
 // 429: more submissions from one address than the limit allows.
 HttpReply TooManySubmissions();
 
+// 403: a submission from an address on the block list.
+HttpReply BlockedSubmission();
+
+// /healthz: 200 when the database answered, 503 when it did not (or when
+// too many requests wait for it to ask it at all).
+HttpReply HealthReply(bool storeAnswers);
+
+// /metrics for an address that may not read them.
+HttpReply MetricsRefused();
+
 // 503: more submissions waiting for the database than it can take.
 HttpReply StoreBusy();
 

@@ -1,7 +1,8 @@
 #include "server/scores_page.h"
 
-#include <chrono>
 #include <cstdio>
+
+#include "server/utc_time.h"
 
 namespace {
 
@@ -113,13 +114,8 @@ std::string FormatResult(ResultKind kind, std::int64_t result) {
 }
 
 std::string FormatDate(std::int64_t secondsSince1970) {
-  const std::chrono::sys_days day =
-      std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds{std::chrono::seconds{secondsSince1970}});
-  const std::chrono::year_month_day date{day};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
+  // "2026-12-15 18:30:05" without its time of day.
+  return FormatUtcTime(secondsSince1970).substr(0, 10);
 }
 
 std::string RenderScoresPage(const std::vector<ScoreTableView>& tables) {

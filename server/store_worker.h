@@ -2,21 +2,33 @@
 // waits for the database. It takes submissions in order, writes them, reads
 // the tables again when one changed (or when the snapshot is old) and only
 // then hands the replies back: a player who was told "stored" finds the
-// result on the page at once.
+// result on the page at once. Health checks queue behind the submissions
+// and are answered once the database has answered a question.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "server/net/client_address.h"
 #include "server/net/http_server.h"
 #include "server/request_log.h"
 #include "server/score_service.h"
 #include "server/scores_cache.h"
 #include "server/store/score_store.h"
+
+// What the store's thread counts, for /metrics.
+struct StoreMetrics {
+  std::size_t waiting = 0;   // submissions and health checks queued now
+  std::size_t capacity = 0;  // the most that may wait
+  std::uint64_t errors = 0;  // submissions, reads and checks the database failed
+};
 
 class StoreWorker {
  public:
@@ -32,27 +44,37 @@ class StoreWorker {
   StoreWorker(const StoreWorker&) = delete;
   StoreWorker& operator=(const StoreWorker&) = delete;
 
-  // Queues a submission; false when too many wait already.
-  bool Submit(ReplyTicket ticket, Submission submission, std::int64_t submittedAt);
+  // Queues a submission from the client; false when too many wait already.
+  bool Submit(ReplyTicket ticket, Submission submission, std::int64_t submittedAt, std::string client);
+  // Queues a health check: answered 200 once the database has answered,
+  // 503 when it cannot; false when too many wait already. Checks that wait
+  // together are answered by one question to the database.
+  bool CheckHealth(ReplyTicket ticket);
   // Asks for the tables to be read again (several asks make one read).
   void RequestRefresh();
   void Stop();
 
+  StoreMetrics Metrics();
+
  private:
   struct Job {
     ReplyTicket ticket;
-    Submission submission;
+    std::optional<Submission> submission;  // nothing: a health check
     std::int64_t submittedAt = 0;
+    std::string client;
   };
 
+  bool Queue(Job job);
   void Work();
-  void Refresh();
+  std::optional<AddressNetworks> BlockedNow();
+  bool Refresh();
 
   ScoreStore& store_;
   ScoresCache& cache_;
   RequestLog& log_;
   AnswerFunction answer_;
   bool tablesReadable_ = true;
+  std::atomic<std::uint64_t> errors_ = 0;
 
   std::mutex mutex_;
   std::condition_variable wake_;

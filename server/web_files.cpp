@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view GzipSuffix = ".gz";
 constexpr std::string_view IndexFile = "index.html";
+// The folder's path without its final slash, which leads to the folder.
+constexpr std::string_view WebFilesFolder = WebFilesPath.substr(0, WebFilesPath.size() - 1);
 constexpr std::size_t DigestLength = 16;
 
 struct FileType {
@@ -177,15 +179,18 @@ std::optional<WebFiles> WebFiles::Load(const std::string& folder, std::string& e
   return web;
 }
 
+bool IsWebFilesPath(std::string_view path) {
+  return path.starts_with(WebFilesPath) || path == WebFilesFolder;
+}
+
 std::optional<HttpReply> WebFiles::Answer(const HttpRequest& request) const {
   const std::string_view path = request.path;
-  const std::string_view withoutSlash = WebFilesPath.substr(0, WebFilesPath.size() - 1);
-  if (path == withoutSlash) {
+  if (path == WebFilesFolder) {
     HttpReply reply = TextReply(301, "");
     reply.extraHeaders = "Location: " + std::string(WebFilesPath) + "\r\n";
     return reply;
   }
-  if (path.substr(0, WebFilesPath.size()) != WebFilesPath) return std::nullopt;
+  if (!IsWebFilesPath(path)) return std::nullopt;
   std::string name(path.substr(WebFilesPath.size()));
   if (name.empty() || name.back() == '/') name += IndexFile;
   if (std::optional<HttpReply> reply = Reply(name, request)) return reply;

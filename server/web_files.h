@@ -52,6 +52,8 @@ class WebFiles {
   std::map<std::string, File, std::less<>> files_;  // by path inside the folder ("a/b.js")
 };
 
+// Whether a path is the browser edition's: /play, or under /play/.
+bool IsWebFilesPath(std::string_view path);
 // Whether an Accept-Encoding header accepts gzip.
 bool AcceptsGzip(std::string_view acceptEncoding);
 // Whether a file name carries its contents' digest ("game.0123456789abcdef.wasm").

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "server/http/query_string.h"
@@ -43,6 +45,29 @@ bool HasToken(std::string_view list, std::string_view token) {
     list.remove_prefix(std::min(comma + 1, list.size()));
   }
   return false;
+}
+
+// Whether each of the eight bytes of a word is CR or LF. XOR with LF
+// turns LF into 0 and CR into 7 and anything else into something else: so
+// every byte must be 0 or 7, that is no bits above the low three, and those
+// three all alike.
+bool AllLineEnds(std::uint64_t word) {
+  constexpr std::uint64_t Ones = 0x0101010101010101;
+  const std::uint64_t folded = word ^ (Ones * '\n');
+  const std::uint64_t low = folded & (Ones * 7);
+  return folded == low && low == (low & Ones) * 7;
+}
+
+// How many CR and LF bytes the text starts with. This runs over every byte
+// of a flood of empty lines, so it takes eight at a time while it can.
+std::size_t LeadingLineEnds(std::string_view text) {
+  std::size_t count = 0;
+  for (std::uint64_t word; count + sizeof word <= text.size(); count += sizeof word) {
+    std::memcpy(&word, text.data() + count, sizeof word);
+    if (!AllLineEnds(word)) break;
+  }
+  while (count < text.size() && (text[count] == '\r' || text[count] == '\n')) ++count;
+  return count;
 }
 
 HeadScan Refuse(int status, std::string reason) {
@@ -123,6 +148,16 @@ std::optional<HeadScan> RefuseBody(const HttpRequest& request) {
   return std::nullopt;
 }
 
+// An HTTP/1.1 request names the host it is for exactly once; an HTTP/1.0
+// one at most once. Two could be read two ways by a proxy in front.
+std::optional<HeadScan> RefuseHost(const HttpRequest& request) {
+  const auto hosts = std::count_if(request.headers.begin(), request.headers.end(),
+                                   [](const auto& header) { return header.first == "host"; });
+  if (hosts > 1) return Refuse(400, "more than one Host header");
+  if (hosts == 0 && request.minorVersion >= 1) return Refuse(400, "an HTTP/1.1 request needs a Host header");
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string HttpRequest::Header(std::string_view lowerCaseName) const {
@@ -135,31 +170,56 @@ std::string HttpRequest::Header(std::string_view lowerCaseName) const {
   return joined;
 }
 
-HeadScan ScanRequestHead(std::string_view received, std::size_t& scanned) {
-  // Empty lines before a request line are skipped (some clients send one
-  // after a request).
-  std::size_t start = 0;
-  while (true) {
-    if (received.substr(start).starts_with("\r\n")) {
-      start += 2;
-    } else if (received.substr(start).starts_with("\n")) {
-      start += 1;
-    } else {
-      break;
-    }
+void RequestHeadReader::Add(std::string_view bytes) {
+  if (buffer_.empty()) {
+    // Empty lines before a request line are skipped (some clients send one
+    // after a request), as they come: counted, not kept.
+    const std::size_t empty = LeadingLineEnds(bytes);
+    skipped_ += empty;
+    bytes.remove_prefix(empty);
   }
-  const std::size_t lineEnd = received.find('\n', start);
-  if (lineEnd == std::string_view::npos) {
-    if (received.size() - start > LongestRequestLine) return Refuse(414, "the request line is too long");
-    return {};
-  }
-  if (lineEnd - start > LongestRequestLine) return Refuse(414, "the request line is too long");
+  buffer_.append(bytes);
+}
 
-  // The head ends at the first empty line after the request line.
-  std::size_t headEnd = std::string_view::npos;
-  std::size_t newline = std::max(scanned, lineEnd);
-  while ((newline = received.find('\n', newline)) != std::string_view::npos) {
-    const std::string_view next = received.substr(newline + 1);
+void RequestHeadReader::SkipEmptyLines() {
+  const std::size_t empty = LeadingLineEnds(buffer_);
+  skipped_ += empty;
+  buffer_.erase(0, empty);
+}
+
+std::size_t RequestHeadReader::Room() const {
+  const std::size_t counted = skipped_ + buffer_.size();
+  return counted > LargestRequestHead ? 1 : LargestRequestHead - counted + 1;
+}
+
+void RequestHeadReader::Clear() {
+  std::string().swap(buffer_);
+  skipped_ = 0;
+  scanned_ = 0;
+  requestLineEnd_ = std::string::npos;
+}
+
+HeadScan RequestHeadReader::Next() {
+  const std::size_t counted = skipped_ + buffer_.size();
+  if (requestLineEnd_ == std::string::npos) {
+    const std::size_t lineEnd = buffer_.find('\n', scanned_);
+    if (lineEnd == std::string::npos) {
+      scanned_ = buffer_.size();
+      if (buffer_.size() > LongestRequestLine) return Refuse(414, "the request line is too long");
+      if (counted > LargestRequestHead) return Refuse(431, "the request head is too large");
+      return {};
+    }
+    if (lineEnd > LongestRequestLine) return Refuse(414, "the request line is too long");
+    requestLineEnd_ = lineEnd;
+    scanned_ = lineEnd;
+  }
+
+  // The head ends at the first empty line after the request line. The
+  // search goes on from the last line end that could still start one.
+  std::size_t headEnd = std::string::npos;
+  std::size_t newline = scanned_;
+  while ((newline = buffer_.find('\n', newline)) != std::string::npos) {
+    const std::string_view next = std::string_view(buffer_).substr(newline + 1);
     if (next.starts_with("\n")) {
       headEnd = newline + 2;
       break;
@@ -171,28 +231,42 @@ HeadScan ScanRequestHead(std::string_view received, std::size_t& scanned) {
     if (next.empty() || next == "\r") break;  // look here again when more has come
     ++newline;
   }
-  if (headEnd == std::string_view::npos) {
-    scanned = newline == std::string_view::npos ? received.size() : newline;
-    if (received.size() > LargestRequestHead) return Refuse(431, "the request head is too large");
+  if (headEnd == std::string::npos) {
+    scanned_ = newline == std::string::npos ? buffer_.size() : newline;
+    if (counted > LargestRequestHead) return Refuse(431, "the request head is too large");
     return {};
   }
-  if (headEnd > LargestRequestHead) return Refuse(431, "the request head is too large");
+  if (skipped_ + headEnd > LargestRequestHead) return Refuse(431, "the request head is too large");
+  HeadScan scan = Parse(headEnd);
+  if (scan.state != HeadState::Complete) return scan;
+  scan.length = skipped_ + headEnd;
+  // What follows is the next request: its own empty lines count toward it.
+  buffer_.erase(0, headEnd);
+  skipped_ = 0;
+  scanned_ = 0;
+  requestLineEnd_ = std::string::npos;
+  SkipEmptyLines();
+  // A connection keeps no large buffer between requests.
+  if (buffer_.empty() && buffer_.capacity() > LongestRequestLine / 2) std::string().swap(buffer_);
+  return scan;
+}
 
+HeadScan RequestHeadReader::Parse(std::size_t headEnd) {
   HeadScan scan;
   scan.state = HeadState::Complete;
-  scan.length = headEnd;
   HttpRequest& request = scan.request;
-  if (auto refused = ReadRequestLine(LineAt(received, start, lineEnd), request)) return *refused;
+  if (auto refused = ReadRequestLine(LineAt(buffer_, 0, requestLineEnd_), request)) return *refused;
   std::size_t lines = 0;
-  for (std::size_t from = lineEnd + 1; from < headEnd;) {
-    const std::size_t end = received.find('\n', from);
-    const std::string_view line = LineAt(received, from, end);
+  for (std::size_t from = requestLineEnd_ + 1; from < headEnd;) {
+    const std::size_t end = buffer_.find('\n', from);
+    const std::string_view line = LineAt(buffer_, from, end);
     from = end + 1;
     if (line.empty()) break;
     if (++lines > MostHeaderLines) return Refuse(431, "too many header lines");
     if (auto refused = ReadHeaderLine(line, request)) return *refused;
   }
   if (auto refused = RefuseBody(request)) return *refused;
+  if (auto refused = RefuseHost(request)) return *refused;
   const std::string connection = request.Header("connection");
   request.keepAlive = request.minorVersion >= 1 ? !HasToken(connection, "close") : HasToken(connection, "keep-alive");
   return scan;

@@ -45,12 +45,12 @@ std::optional<std::string> CanonicalAddress(std::string_view text) {
   return std::string(shown);
 }
 
-bool TrustedProxies::Add(std::string_view spec, std::string& error) {
+std::optional<AddressNetworks::Network> AddressNetworks::Parse(std::string_view spec, std::string& error) {
   const std::size_t slash = spec.find('/');
   const std::optional<ParsedAddress> parsed = ParseAddress(spec.substr(0, slash));
   if (!parsed) {
     error = "not an IP address or network: " + std::string(spec);
-    return false;
+    return std::nullopt;
   }
   Network network;
   network.v6 = parsed->v6;
@@ -63,14 +63,22 @@ bool TrustedProxies::Add(std::string_view spec, std::string& error) {
     if (bits.empty() || problem != std::errc{} || end != bits.data() + bits.size() || network.prefixBits < 0 ||
         network.prefixBits > widest) {
       error = "bad network prefix in " + std::string(spec);
-      return false;
+      return std::nullopt;
     }
   }
-  networks_.push_back(network);
-  return true;
+  // Only the network's own bits count: 192.0.2.77/24 is 192.0.2.0/24.
+  for (int bit = network.prefixBits; bit < widest; ++bit)
+    network.bytes[static_cast<std::size_t>(bit / 8)] &= static_cast<std::uint8_t>(~(0x80 >> (bit % 8)));
+  return network;
 }
 
-bool TrustedProxies::Contains(std::string_view address) const {
+bool AddressNetworks::Add(std::string_view spec, std::string& error) {
+  const std::optional<Network> network = Parse(spec, error);
+  if (network) networks_.push_back(*network);
+  return network.has_value();
+}
+
+bool AddressNetworks::Contains(std::string_view address) const {
   const std::optional<ParsedAddress> parsed = ParseAddress(address);
   if (!parsed) return false;
   return std::any_of(networks_.begin(), networks_.end(), [&](const Network& network) {
@@ -82,6 +90,28 @@ bool TrustedProxies::Contains(std::string_view address) const {
     const auto mask = static_cast<std::uint8_t>(0xff << (8 - rest));
     return (network.bytes[whole] & mask) == (parsed->bytes[whole] & mask);
   });
+}
+
+std::optional<std::string> AddressNetworks::Canonical(std::string_view spec) {
+  std::string error;
+  const std::optional<Network> network = Parse(spec, error);
+  if (!network) return std::nullopt;
+  char shown[INET6_ADDRSTRLEN] = {};
+  inet_ntop(network->v6 ? AF_INET6 : AF_INET, network->bytes.data(), shown, sizeof shown);
+  const int widest = network->v6 ? 128 : 32;
+  if (network->prefixBits == widest) return std::string(shown);
+  return std::string(shown) + "/" + std::to_string(network->prefixBits);
+}
+
+bool IsLoopback(std::string_view address) {
+  static const AddressNetworks loopback = [] {
+    AddressNetworks networks;
+    std::string error;
+    networks.Add("127.0.0.0/8", error);
+    networks.Add("::1", error);
+    return networks;
+  }();
+  return loopback.Contains(address);
 }
 
 std::string ClientAddress(std::string_view peer, std::string_view forwardedFor, const TrustedProxies& proxies) {

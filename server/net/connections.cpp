@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "server/http/request_head.h"
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -22,6 +24,15 @@ constexpr std::size_t MostLingerBytes = 64 * 1024;
 constexpr milliseconds StopGrace{5000};
 // Refused connections are counted and logged at most this often.
 constexpr std::chrono::seconds RefusalNotePeriod{60};
+// Connections answered 503 that linger at once; past that many, a refused
+// connection is closed straight after its 503 (under a flood of
+// connections, which a reset then does not harm).
+constexpr std::size_t MostLingeringRefusals = 256;
+// Unfinished request heads make room first while they hold more than
+// 1/HeadShareDivisor of the connections.
+constexpr std::size_t HeadShareDivisor = 2;
+// What the log and the metrics count a refused request head under.
+constexpr std::string_view BadHeadRoute = "bad_head";
 
 constexpr std::size_t ReadChunk = 16 * 1024;
 
@@ -50,8 +61,8 @@ struct Connections::Connection {
   Phase phase = Phase::Reading;
   Clock::time_point deadline;
 
-  std::string in;
-  std::size_t scanned = 0;
+  bool admitted = true;  // false: answered 503, lingering until it closes
+  RequestHeadReader head;
   bool requestStarted = false;  // some bytes of a request have come
   int served = 0;
   bool keepAlive = true;
@@ -60,6 +71,7 @@ struct Connections::Connection {
   std::string method;
   std::string path;
   std::string client;
+  std::string_view route = BadHeadRoute;
   Clock::time_point receivedAt;
   bool headOnly = false;
 
@@ -69,8 +81,8 @@ struct Connections::Connection {
   bool closeAfterReply = false;
   std::size_t discarded = 0;
 
-  bool idle = false;
-  std::list<int>::iterator idlePosition;
+  Queue queue = Queue::None;
+  std::list<int>::iterator queuePosition;
   std::uint32_t events = 0;  // what the loop watches it for now
 };
 
@@ -87,48 +99,75 @@ void Connections::ServeWith(RequestHandler* handler) {
 }
 
 bool Connections::Finished(Clock::time_point now) const {
-  return stopping_ && (open_.empty() || now >= stopDeadline_);
+  return stopping_ && (admitted_ == 0 || now >= stopDeadline_);
 }
 
 Connections::Clock::time_point Connections::LastRequestAt() const {
   return Clock::time_point(Clock::duration(lastRequestAt_.load(std::memory_order_relaxed)));
 }
 
+HttpMetrics Connections::Metrics() const {
+  HttpMetrics now = metrics_;
+  now.open = admitted_;
+  now.idle = idleOrder_.size();
+  now.unfinishedHeads = headOrder_.size();
+  return now;
+}
+
 // --- admission: who may connect, and who makes room -----------------------
 
 void Connections::Admit(int fd, std::string peer) {
-  const bool overAddress = OverAddressLimit(peer);
-  const bool overTotal = !overAddress && OverTotalLimit();
-  if (overAddress || overTotal || stopping_) {
-    Refuse(fd);
+  ++metrics_.accepted;
+  if (stopping_) {
+    close(fd);
+    return;
+  }
+  if (OverAddressLimit(peer)) {
+    Refuse(fd, std::move(peer), ConnectionRefusal::AddressLimit);
+    return;
+  }
+  if (OverTotalLimit()) {
+    Refuse(fd, std::move(peer), ConnectionRefusal::TotalLimit);
     return;
   }
   const int on = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  AwaitRequest(Add(fd, std::move(peer), true));
+}
+
+Connections::Connection& Connections::Add(int fd, std::string peer, bool admitted) {
   auto connection = std::make_unique<Connection>();
   connection->fd = fd;
   connection->id = ++lastConnectionId_;
   connection->peer = std::move(peer);
-  ++perAddress_[connection->peer];
+  connection->admitted = admitted;
+  if (admitted) {
+    ++perAddress_[connection->peer];
+    ++admitted_;
+  } else {
+    ++lingeringRefusals_;
+  }
   Connection& added = *connection;
   open_.emplace(fd, std::move(connection));
   added.events = IoEvent::Readable;
   loop_.Watch(fd, IoEvent::Readable, *this);
-  AwaitRequest(added);
+  return added;
 }
 
-// Whether one more connection from the peer is over its address's limit,
-// once the connection of that address idle the longest has made room (when
-// there is one). Trusted proxies are never limited.
-bool Connections::OverAddressLimit(const std::string& peer) {
+// Whether one more connection from the peer is over its address's limit.
+// Nothing makes room here: the connections the address holds are working
+// (or, when they are slow, the address has only itself to blame), and
+// closing one would cut off a client that is about to send its next
+// request. Trusted proxies are never limited.
+bool Connections::OverAddressLimit(const std::string& peer) const {
   if (proxies_.Contains(peer) || limits_.connectionsPerAddress <= 0) return false;
-  return CountOf(peer) >= limits_.connectionsPerAddress && !EvictIdle(&peer);
+  return CountOf(peer) >= limits_.connectionsPerAddress;
 }
 
-// Whether one more connection is over the total limit, once the connection
-// idle the longest has made room (when there is one).
+// Whether one more connection is over the total limit, once a connection
+// that is not being answered has made room (when there is one).
 bool Connections::OverTotalLimit() {
-  return static_cast<int>(open_.size()) >= limits_.maxConnections && !EvictIdle(nullptr);
+  return static_cast<int>(admitted_) >= limits_.maxConnections && !MakeRoom();
 }
 
 int Connections::CountOf(const std::string& peer) const {
@@ -136,28 +175,42 @@ int Connections::CountOf(const std::string& peer) const {
   return found == perAddress_.end() ? 0 : found->second;
 }
 
-// Closes the connection idle the longest (of that address, when given) to
-// make room; false when there is none.
-bool Connections::EvictIdle(const std::string* peer) {
-  for (int fd : idleOrder_) {
-    Connection& connection = *open_.at(fd);
-    if (peer && connection.peer != *peer) continue;
-    Close(connection);
+// Closes a connection that is not being answered to make room for a new
+// one: the unfinished head that has waited the longest while such heads
+// hold more than their share, else the connection idle the longest, else
+// the oldest unfinished head. False when every connection is being
+// answered.
+bool Connections::MakeRoom() {
+  const bool headsOverShare =
+      headOrder_.size() * HeadShareDivisor > static_cast<std::size_t>(limits_.maxConnections);
+  if (!idleOrder_.empty() && !headsOverShare) {
+    metrics_.CountRefusal(ConnectionRefusal::MadeRoomIdle);
+    Close(*open_.at(idleOrder_.front()));
     return true;
   }
-  return false;
+  if (headOrder_.empty()) return false;
+  Connection& oldest = *open_.at(headOrder_.front());
+  metrics_.CountRefusal(ConnectionRefusal::MadeRoomHead);
+  [[maybe_unused]] const ssize_t sent =
+      send(oldest.fd, BusyReply, std::strlen(BusyReply), MSG_NOSIGNAL | MSG_DONTWAIT);
+  Close(oldest);
+  return true;
 }
 
-void Connections::Refuse(int fd) {
-  // Read what the client may already have sent, so the reply is not lost
-  // to a reset; then answer and close without waiting.
-  char scratch[4096];
-  for (int reads = 0; reads < 16 && recv(fd, scratch, sizeof scratch, MSG_DONTWAIT) > 0; ++reads) {
-  }
+void Connections::Refuse(int fd, std::string peer, ConnectionRefusal reason) {
+  metrics_.CountRefusal(reason);
+  ++refused_;
+  // The 503 goes out at once. The connection is then shut for writing and
+  // what the client sends meanwhile (its request, already on the way) is
+  // read and dropped until it closes: closing with unread bytes would reset
+  // the connection, and the client could lose the 503.
   [[maybe_unused]] const ssize_t sent =
       send(fd, BusyReply, std::strlen(BusyReply), MSG_NOSIGNAL | MSG_DONTWAIT);
-  close(fd);
-  ++refused_;
+  if (lingeringRefusals_ >= MostLingeringRefusals) {
+    close(fd);
+    return;
+  }
+  Linger(Add(fd, std::move(peer), false));
 }
 
 void Connections::NoteRefusals() {
@@ -182,8 +235,9 @@ void Connections::Tick() {
 void Connections::Expire(Connection& connection) {
   if (connection.phase == Phase::Reading && connection.requestStarted) {
     // The request took too long to arrive: say so, then close.
+    metrics_.CountRefusal(ConnectionRefusal::RequestTimeout);
     connection.keepAlive = false;
-    RecordRequest(connection, "-", "-");
+    RecordRequest(connection, "-", "-", BadHeadRoute);
     StartReply(connection, TextReply(408, "the request took too long to arrive\n"), true);
     return;
   }
@@ -199,22 +253,29 @@ void Connections::BeginStop() {
 // --- a connection's life: read a head, answer it, write the reply, close -----
 
 void Connections::Close(Connection& connection) {
-  SetIdle(connection, false);
-  if (--perAddress_[connection.peer] <= 0) perAddress_.erase(connection.peer);
+  SetQueue(connection, Queue::None);
+  if (connection.admitted) {
+    if (--perAddress_[connection.peer] <= 0) perAddress_.erase(connection.peer);
+    --admitted_;
+  } else {
+    --lingeringRefusals_;
+  }
   const int fd = connection.fd;
   loop_.Forget(fd);
   close(fd);
   open_.erase(fd);
 }
 
-void Connections::SetIdle(Connection& connection, bool idle) {
-  if (connection.idle == idle) return;
-  connection.idle = idle;
-  if (idle) {
-    connection.idlePosition = idleOrder_.insert(idleOrder_.end(), connection.fd);
-  } else {
-    idleOrder_.erase(connection.idlePosition);
-  }
+// Moves a connection to the end of the queue it now waits in (or out of
+// both): each queue is kept in the order its connections started waiting.
+void Connections::SetQueue(Connection& connection, Queue queue) {
+  if (connection.queue == queue) return;
+  if (connection.queue == Queue::Idle) idleOrder_.erase(connection.queuePosition);
+  if (connection.queue == Queue::UnfinishedHead) headOrder_.erase(connection.queuePosition);
+  connection.queue = queue;
+  if (queue == Queue::Idle) connection.queuePosition = idleOrder_.insert(idleOrder_.end(), connection.fd);
+  if (queue == Queue::UnfinishedHead)
+    connection.queuePosition = headOrder_.insert(headOrder_.end(), connection.fd);
 }
 
 // Changes what the loop watches a connection for, sparing the call when
@@ -229,11 +290,10 @@ void Connections::WatchFor(Connection& connection, std::uint32_t events) {
 // instead (an idle connection of a stopping server).
 bool Connections::AwaitRequest(Connection& connection) {
   connection.phase = Phase::Reading;
-  connection.scanned = 0;
-  connection.requestStarted = !connection.in.empty();
+  connection.requestStarted = connection.head.Started();
   connection.deadline =
       loop_.Now() + (connection.requestStarted ? limits_.requestTimeout : limits_.idleTimeout);
-  SetIdle(connection, !connection.requestStarted);
+  SetQueue(connection, connection.requestStarted ? Queue::UnfinishedHead : Queue::Idle);
   if (stopping_ && !connection.requestStarted) {
     Close(connection);
     return false;
@@ -267,10 +327,12 @@ void Connections::OnReady(int fd, std::uint32_t events) {
   }
 }
 
-// Reads what has come; false when the connection was closed.
+// Reads what has come, no more than the head in progress may still take;
+// false when the connection was closed.
 bool Connections::Receive(Connection& connection) {
   char buffer[ReadChunk];
-  const ssize_t count = recv(connection.fd, buffer, sizeof buffer, 0);
+  const std::size_t room = std::min(sizeof buffer, connection.head.Room());
+  const ssize_t count = recv(connection.fd, buffer, room, 0);
   if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
   if (count <= 0) {
     Close(connection);
@@ -279,9 +341,9 @@ bool Connections::Receive(Connection& connection) {
   if (!connection.requestStarted) {
     connection.requestStarted = true;
     connection.deadline = loop_.Now() + limits_.requestTimeout;
-    SetIdle(connection, false);
+    SetQueue(connection, Queue::UnfinishedHead);
   }
-  connection.in.append(buffer, static_cast<std::size_t>(count));
+  connection.head.Add(std::string_view(buffer, static_cast<std::size_t>(count)));
   return true;
 }
 
@@ -296,18 +358,16 @@ void Connections::Discard(Connection& connection) {
 // Answers every whole request head received, in order, until one must
 // wait for its reply or the connection closes.
 void Connections::ProcessInput(Connection& connection) {
-  while (connection.phase == Phase::Reading && !connection.in.empty()) {
-    HeadScan scan = ScanRequestHead(connection.in, connection.scanned);
+  while (connection.phase == Phase::Reading) {
+    HeadScan scan = connection.head.Next();
     if (scan.state == HeadState::Incomplete) return;
     lastRequestAt_.store(loop_.Now().time_since_epoch().count(), std::memory_order_relaxed);
     if (scan.state == HeadState::Refused) {
       connection.keepAlive = false;
-      RecordRequest(connection, "-", "-");
+      RecordRequest(connection, "-", "-", BadHeadRoute);
       StartReply(connection, TextReply(scan.refusal, "bad request: " + scan.reason + "\n"), true);
       return;
     }
-    connection.in.erase(0, scan.length);
-    connection.scanned = 0;
     const HttpRequest& request = scan.request;
     ++connection.served;
     connection.keepAlive =
@@ -315,11 +375,12 @@ void Connections::ProcessInput(Connection& connection) {
     const RequestInfo info{ClientAddress(connection.peer, request.Header("x-forwarded-for"), proxies_),
                            {connection.fd, connection.id}};
     connection.client = info.clientAddress;
-    RecordRequest(connection, request.method, request.path);
+    RecordRequest(connection, request.method, request.path, handler_->RouteOf(request));
     connection.headOnly = request.method == "HEAD";
     std::optional<HttpReply> reply = handler_->Handle(request, info);
     if (!reply) {
       connection.phase = Phase::Waiting;
+      SetQueue(connection, Queue::None);
       WatchFor(connection, IoEvent::None);
       return;
     }
@@ -335,9 +396,11 @@ void Connections::Deliver(ReplyTicket ticket, HttpReply reply) {
   if (StartReply(connection, std::move(reply), false)) ProcessInput(connection);
 }
 
-void Connections::RecordRequest(Connection& connection, std::string method, std::string path) {
+void Connections::RecordRequest(Connection& connection, std::string method, std::string path,
+                                std::string_view route) {
   connection.method = std::move(method);
   connection.path = std::move(path);
+  connection.route = route;
   if (connection.client.empty()) connection.client = connection.peer;
   connection.receivedAt = loop_.Now();
   connection.headOnly = false;
@@ -353,9 +416,11 @@ bool Connections::StartReply(Connection& connection, HttpReply reply, bool close
   connection.written = 0;
   connection.phase = Phase::Writing;
   connection.deadline = now + limits_.writeTimeout;
-  SetIdle(connection, false);
+  SetQueue(connection, Queue::None);
+  const std::chrono::microseconds took = Since(connection.receivedAt, now);
+  metrics_.CountRequest(connection.route, connection.reply.status, took);
   log_.Request({connection.client, connection.method, connection.path, connection.reply.status,
-                connection.reply.Body().size(), Since(connection.receivedAt, now), connection.reply.logNote});
+                connection.reply.Body().size(), took, connection.reply.logNote});
   return ContinueReply(connection);
 }
 
@@ -401,7 +466,7 @@ bool Connections::ContinueReply(Connection& connection) {
 
 void Connections::Linger(Connection& connection) {
   shutdown(connection.fd, SHUT_WR);
-  connection.in.clear();
+  connection.head.Clear();
   connection.phase = Phase::Lingering;
   connection.deadline = loop_.Now() + LingerTime;
   WatchFor(connection, IoEvent::Readable);

@@ -5,13 +5,22 @@
 //
 // What a client may hold:
 //   - a whole request head must arrive within requestTimeout of its first
-//     byte (408, then the connection closes);
-//   - a connection with no request under way closes after idleTimeout, and
-//     sooner when the server is full: a new connection over a limit first
-//     takes the place of the connection idle the longest (of its own
-//     address for the per-address limit);
-//   - past maxConnections, or connectionsPerAddress from one address, a new
-//     connection is answered 503 and closed at once;
+//     byte (408, then the connection closes), and every byte of it counts
+//     toward the head's size limit, empty lines before it included;
+//   - a connection with no request under way closes after idleTimeout;
+//   - past connectionsPerAddress from one address, a new connection is
+//     answered 503 at once, and the connections admitted keep working:
+//     none of them is closed to make room for another from its address;
+//   - at maxConnections a new connection takes the place of a connection
+//     that is not being answered: the unfinished request head that has
+//     waited the longest while such heads hold more than half of the
+//     connections, else the connection idle the longest, else the oldest
+//     unfinished head; when every connection is being answered, the new one
+//     is answered 503 at once. So slow heads, however many addresses they
+//     come from, can never keep a real client out;
+//   - a connection answered 503 is shut for writing and what its client
+//     sends meanwhile is read and dropped for a moment, so the client reads
+//     the 503 instead of a reset;
 //   - a reply must be taken within writeTimeout.
 #pragma once
 
@@ -26,6 +35,7 @@
 #include "server/http/http_reply.h"
 #include "server/net/client_address.h"
 #include "server/net/event_loop.h"
+#include "server/net/http_metrics.h"
 #include "server/net/request_handler.h"
 #include "server/request_log.h"
 
@@ -74,28 +84,35 @@ class Connections final : public IoWatcher {
   // connections were made). From any thread.
   Clock::time_point LastRequestAt() const;
 
+  // The counts so far, with the connections open now. On the loop's thread.
+  HttpMetrics Metrics() const;
+
   void OnReady(int fd, std::uint32_t events) override;
 
  private:
   struct Connection;
 
+  // Where a connection waits for a request, for making room.
+  enum class Queue { None, Idle, UnfinishedHead };
+
   // Admission.
-  bool OverAddressLimit(const std::string& peer);
+  bool OverAddressLimit(const std::string& peer) const;
   bool OverTotalLimit();
   int CountOf(const std::string& peer) const;
-  bool EvictIdle(const std::string* peer);
-  void Refuse(int fd);
+  bool MakeRoom();
+  void Refuse(int fd, std::string peer, ConnectionRefusal reason);
   void NoteRefusals();
 
   // A connection's life.
+  Connection& Add(int fd, std::string peer, bool admitted);
   void Close(Connection& connection);
-  void SetIdle(Connection& connection, bool idle);
+  void SetQueue(Connection& connection, Queue queue);
   void WatchFor(Connection& connection, std::uint32_t events);
   bool AwaitRequest(Connection& connection);
   bool Receive(Connection& connection);
   void Discard(Connection& connection);
   void ProcessInput(Connection& connection);
-  void RecordRequest(Connection& connection, std::string method, std::string path);
+  void RecordRequest(Connection& connection, std::string method, std::string path, std::string_view route);
   bool StartReply(Connection& connection, HttpReply reply, bool close);
   bool ContinueReply(Connection& connection);
   void Linger(Connection& connection);
@@ -107,11 +124,16 @@ class Connections final : public IoWatcher {
   RequestLog& log_;
   RequestHandler* handler_ = nullptr;
 
+  // Every connection, the admitted ones and those answered 503 that linger.
   std::unordered_map<int, std::unique_ptr<Connection>> open_;
-  std::unordered_map<std::string, int> perAddress_;
-  std::list<int> idleOrder_;  // connections with no request under way, the longest idle first
+  std::size_t admitted_ = 0;
+  std::size_t lingeringRefusals_ = 0;
+  std::unordered_map<std::string, int> perAddress_;  // admitted connections by peer
+  std::list<int> idleOrder_;                         // admitted, no request under way: the longest idle first
+  std::list<int> headOrder_;  // admitted, a head partly received: the longest waiting first
   std::uint64_t lastConnectionId_ = 0;
 
+  HttpMetrics metrics_;
   long refused_ = 0;
   Clock::time_point nextRefusalNote_;
 

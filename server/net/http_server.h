@@ -48,6 +48,8 @@ class HttpServer {
   void RequestStop();
   void Answer(ReplyTicket ticket, HttpReply reply);
   Clock::time_point LastRequestAt() const { return connections_.LastRequestAt(); }
+  // The HTTP layer's counts, for /metrics: on the server's thread only.
+  HttpMetrics Metrics() const { return connections_.Metrics(); }
 
  private:
   void TakeWakeUps();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "server/http/http_reply.h"
 #include "server/http/request_head.h"
@@ -27,4 +28,7 @@ class RequestHandler {
   // The reply, or nothing when it will come later through
   // HttpServer::Answer with info.ticket. Called on the server's thread.
   virtual std::optional<HttpReply> Handle(const HttpRequest& request, const RequestInfo& info) = 0;
+  // The name its replies to the request are counted under in the metrics
+  // (a string that lives as long as the handler).
+  virtual std::string_view RouteOf(const HttpRequest& request) const = 0;
 };

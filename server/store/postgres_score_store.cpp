@@ -3,14 +3,19 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <vector>
 
 namespace {
 
-// Taken while the tables are created, so two servers starting at once on an
-// empty database do not both create them.
-constexpr const char* SchemaSql =
-    "SELECT pg_advisory_xact_lock(7465720114);"
+// The layout's versions, each the step from the one before; schema_version
+// holds how many have been taken. The first is the layout of the programs
+// that had no version yet, so their databases take only what came after it.
+constexpr const char* Migrations[] = {
+    // 1: the tables and their results.
     "CREATE TABLE IF NOT EXISTS score_tables (game text PRIMARY KEY);"
     "CREATE TABLE IF NOT EXISTS results ("
     " id bigserial PRIMARY KEY,"
@@ -18,7 +23,19 @@ constexpr const char* SchemaSql =
     " name text NOT NULL,"
     " result bigint NOT NULL,"
     " submitted_at bigint NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS results_by_rank ON results (game, result DESC, id);";
+    "CREATE INDEX IF NOT EXISTS results_by_rank ON results (game, result DESC, id);",
+    // 2: the client each result came from, and the block list.
+    "ALTER TABLE results ADD COLUMN client text NOT NULL DEFAULT '';"
+    "CREATE TABLE blocked_clients (network text PRIMARY KEY, blocked_at bigint NOT NULL);",
+};
+static_assert(std::size(Migrations) == CurrentSchemaVersion);
+
+// Taken while the layout is looked at and changed, so two servers starting
+// at once on one database do not both change it.
+constexpr const char* LockLayoutSql =
+    "SELECT pg_advisory_xact_lock(7465720114);"
+    "CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL);";
+constexpr const char* ReadVersionSql = "SELECT coalesce(max(version), 0) FROM schema_version";
 
 struct Statement {
   const char* name;
@@ -31,17 +48,28 @@ constexpr const char* AddTableSql = "INSERT INTO score_tables (game) VALUES ($1)
 constexpr Statement LockTable{"lock_table", "SELECT game FROM score_tables WHERE game = $1 FOR UPDATE"};
 constexpr Statement LastEntry{
     "last_entry", "SELECT result FROM results WHERE game = $1 ORDER BY result DESC, id LIMIT 1 OFFSET $2"};
-constexpr Statement Insert{"insert",
-                           "INSERT INTO results (game, name, result, submitted_at) VALUES ($1, $2, $3, $4)"};
+constexpr Statement Insert{
+    "insert", "INSERT INTO results (game, name, result, submitted_at, client) VALUES ($1, $2, $3, $4, $5)"};
 constexpr Statement Trim{"trim",
                          "DELETE FROM results WHERE game = $1 AND id NOT IN"
                          " (SELECT id FROM results WHERE game = $1 ORDER BY result DESC, id LIMIT $2)"};
-constexpr Statement ReadTable{"table",
-                              "SELECT name, result, submitted_at FROM results WHERE game = $1"
-                              " ORDER BY result DESC, id LIMIT $2"};
+constexpr Statement ReadRows{"rows",
+                             "SELECT id, name, result, submitted_at, client FROM results WHERE game = $1"
+                             " ORDER BY result DESC, id LIMIT $2"};
 constexpr Statement CountAll{"count_all", "SELECT count(*) FROM results"};
+constexpr Statement RemoveRow{"remove", "DELETE FROM results WHERE id = $1"};
+constexpr Statement ReadBlockList{
+    "block_list", "SELECT network, blocked_at FROM blocked_clients ORDER BY blocked_at, network"};
+constexpr Statement BlockNetwork{
+    "block", "INSERT INTO blocked_clients (network, blocked_at) VALUES ($1, $2) ON CONFLICT DO NOTHING"};
+constexpr Statement UnblockNetwork{"unblock", "DELETE FROM blocked_clients WHERE network = $1"};
 
-constexpr std::initializer_list<Statement> Statements = {LockTable, LastEntry, Insert, Trim, ReadTable, CountAll};
+constexpr std::initializer_list<Statement> Statements = {
+    LockTable, LastEntry, Insert,        Trim,         ReadRows,
+    CountAll,  RemoveRow, ReadBlockList, BlockNetwork, UnblockNetwork};
+
+// PostgreSQL's code for a full disk.
+constexpr std::string_view DiskFullState = "53100";
 
 // A result that frees itself.
 class Result {
@@ -65,12 +93,17 @@ class Result {
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
   }
-  // The server's own message only: its detail lines can quote values.
+  // The server's own message only: its detail lines can quote values. A
+  // full disk says so.
   std::string Error() const {
     const char* primary = PQresultErrorField(result_, PG_DIAG_MESSAGE_PRIMARY);
-    return primary ? primary : PQresStatus(PQresultStatus(result_));
+    const char* state = PQresultErrorField(result_, PG_DIAG_SQLSTATE);
+    const std::string message = primary ? primary : PQresStatus(PQresultStatus(result_));
+    if (state && state == DiskFullState) return "the disk is full (" + message + ")";
+    return message;
   }
   const char* CommandTag() const { return PQcmdStatus(result_); }
+  PGresult* Get() const { return result_; }
 
  private:
   PGresult* result_;
@@ -78,8 +111,8 @@ class Result {
 
 // Runs a prepared statement with text parameters.
 PGresult* Run(pg_conn* connection, const Statement& statement, std::initializer_list<std::string_view> values) {
-  std::string texts[4];
-  const char* pointers[4] = {};
+  std::string texts[5];
+  const char* pointers[5] = {};
   int count = 0;
   for (std::string_view value : values) {
     texts[count] = std::string(value);
@@ -97,12 +130,37 @@ PostgresScoreStore::PostgresScoreStore(pg_conn* connection) : connection_(connec
 
 PostgresScoreStore::~PostgresScoreStore() { PQfinish(connection_); }
 
+namespace {
+
+// The password file systemd hands the service (LoadCredential=pgpass:…),
+// or nothing when there is none or it holds no entry (the unit's default,
+// when the host has not made one, is a comment alone).
+std::string CredentialPassFile() {
+  const char* folder = std::getenv("CREDENTIALS_DIRECTORY");
+  if (!folder || !*folder) return "";
+  const std::string path = std::string(folder) + "/pgpass";
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty() && line.front() != '#') return path;
+  return "";
+}
+
+}  // namespace
+
 std::unique_ptr<PostgresScoreStore> PostgresScoreStore::Open(const std::string& url, std::string& error) {
   // The URL's own settings win over these defaults: a bounded wait for the
-  // database, and a name that shows in its list of sessions.
-  const char* keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
-  const char* values[] = {"10", "rotarix-score-server", url.c_str(), nullptr};
-  pg_conn* connection = PQconnectdbParams(keywords, values, 1);
+  // database, a name that shows in its list of sessions, and the password
+  // file of the service's credentials.
+  const std::string passFile = CredentialPassFile();
+  std::vector<const char*> keywords = {"connect_timeout", "application_name"};
+  std::vector<const char*> values = {"10", "rotarix-score-server"};
+  if (!passFile.empty()) {
+    keywords.push_back("passfile");
+    values.push_back(passFile.c_str());
+  }
+  keywords.insert(keywords.end(), {"dbname", nullptr});
+  values.insert(values.end(), {url.c_str(), nullptr});
+  pg_conn* connection = PQconnectdbParams(keywords.data(), values.data(), 1);
   if (!connection) {
     error = "out of memory";
     return nullptr;
@@ -128,9 +186,39 @@ bool PostgresScoreStore::Command(const char* sql) {
 }
 
 bool PostgresScoreStore::Setup() {
-  // "stored" must mean on disk, whatever the database's own default is.
-  if (!Command("SET synchronous_commit = on") || !Command("BEGIN")) return false;
-  if (!Command(SchemaSql)) return Rollback();
+  // "stored" must mean on disk, whatever the database's own default is;
+  // and the layout's "already exists" notices are nobody's business.
+  if (!Command("SET synchronous_commit = on") || !Command("SET client_min_messages = warning") || !Migrate())
+    return false;
+  for (const Statement& statement : Statements) {
+    const Result prepared(PQprepare(connection_, statement.name, statement.sql, 0, nullptr));
+    if (!prepared.Ok()) {
+      lastError_ = prepared.Error();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Takes the steps from the database's layout to the current one in one
+// transaction, with the six tables' rows.
+bool PostgresScoreStore::Migrate() {
+  if (!Command("BEGIN") || !Command(LockLayoutSql)) return Rollback();
+  int version = 0;
+  {
+    const Result read(PQexec(connection_, ReadVersionSql));
+    if (!read.Ok() || read.Rows() != 1) {
+      lastError_ = read.Ok() ? "no layout version" : read.Error();
+      return Rollback();
+    }
+    version = static_cast<int>(read.Number(0, 0));
+  }
+  if (version > CurrentSchemaVersion) {
+    lastError_ = NewerSchemaMessage(version);
+    return Rollback();
+  }
+  for (int step = version; step < CurrentSchemaVersion; ++step)
+    if (!Command(Migrations[step])) return Rollback();
   for (const ScoreTableInfo& table : ScoreTables) {
     const std::string name(table.gameName);
     const char* values[] = {name.c_str()};
@@ -140,15 +228,12 @@ bool PostgresScoreStore::Setup() {
       return Rollback();
     }
   }
-  if (!Command("COMMIT")) return false;
-  for (const Statement& statement : Statements) {
-    const Result prepared(PQprepare(connection_, statement.name, statement.sql, 0, nullptr));
-    if (!prepared.Ok()) {
-      lastError_ = prepared.Error();
-      return false;
-    }
+  if (version != CurrentSchemaVersion) {
+    const std::string setVersion = "DELETE FROM schema_version; INSERT INTO schema_version VALUES (" +
+                                   std::to_string(CurrentSchemaVersion) + ")";
+    if (!Command(setVersion.c_str())) return Rollback();
   }
-  return true;
+  return Command("COMMIT") || Rollback();
 }
 
 bool PostgresScoreStore::Rollback() {
@@ -192,16 +277,19 @@ std::optional<bool> PostgresScoreStore::Qualifies(std::string_view gameName, std
   return QualifiesLocked(gameName, result);
 }
 
-bool PostgresScoreStore::InsertLocked(std::string_view gameName, const ScoreEntry& entry) {
+bool PostgresScoreStore::InsertLocked(std::string_view gameName, const ScoreEntry& entry,
+                                      std::string_view client) {
   const Result inserted(
-      Run(connection_, Insert, {gameName, entry.name, Decimal(entry.result), Decimal(entry.submittedAt)}));
+      Run(connection_, Insert,
+          {gameName, entry.name, Decimal(entry.result), Decimal(entry.submittedAt), client}));
   if (inserted.Ok()) return true;
   lastError_ = inserted.Error();
   return false;
 }
 
-SubmitOutcome PostgresScoreStore::Submit(std::string_view gameName, std::string_view name, std::int64_t result,
-                                         std::int64_t submittedAt) {
+SubmitOutcome PostgresScoreStore::Submit(std::string_view gameName, std::string_view name,
+                                         std::int64_t result, std::int64_t submittedAt,
+                                         std::string_view client) {
   std::lock_guard lock(mutex_);
   if (!EnsureConnected() || !Command("BEGIN")) return SubmitOutcome::Failed;
   {
@@ -217,7 +305,7 @@ SubmitOutcome PostgresScoreStore::Submit(std::string_view gameName, std::string_
     Rollback();
     return qualifies ? SubmitOutcome::NotQualified : SubmitOutcome::Failed;
   }
-  if (!InsertLocked(gameName, {std::string(name), result, submittedAt})) {
+  if (!InsertLocked(gameName, {std::string(name), result, submittedAt}, client)) {
     Rollback();
     return SubmitOutcome::Failed;
   }
@@ -240,18 +328,20 @@ SubmitOutcome PostgresScoreStore::Submit(std::string_view gameName, std::string_
   return SubmitOutcome::Stored;
 }
 
-std::optional<std::vector<ScoreEntry>> PostgresScoreStore::Table(std::string_view gameName) {
+std::optional<std::vector<StoredRow>> PostgresScoreStore::Rows(std::string_view gameName) {
   std::lock_guard lock(mutex_);
   if (!EnsureConnected()) return std::nullopt;
-  const Result rows(Run(connection_, ReadTable, {gameName, Decimal(ScoreTableSize)}));
+  const Result rows(Run(connection_, ReadRows, {gameName, Decimal(ScoreTableSize)}));
   if (!rows.Ok()) {
     lastError_ = rows.Error();
     return std::nullopt;
   }
-  std::vector<ScoreEntry> entries;
+  std::vector<StoredRow> read;
   for (int row = 0; row < rows.Rows(); ++row)
-    entries.push_back({std::string(rows.Text(row, 0)), rows.Number(row, 1), rows.Number(row, 2)});
-  return entries;
+    read.push_back({rows.Number(row, 0),
+                    {std::string(rows.Text(row, 1)), rows.Number(row, 2), rows.Number(row, 3)},
+                    std::string(rows.Text(row, 4))});
+  return read;
 }
 
 bool PostgresScoreStore::Import(const AllTables& tables, std::string& error) {
@@ -279,11 +369,76 @@ bool PostgresScoreStore::Import(const AllTables& tables, std::string& error) {
     }
   }
   for (std::size_t table = 0; table < ScoreTables.size(); ++table)
-    for (const ScoreEntry& entry : tables[table])
-      if (!InsertLocked(ScoreTables[table].gameName, entry)) return fail();
+    for (const StoredRow& row : tables[table])
+      if (!InsertLocked(ScoreTables[table].gameName, row.entry, row.client)) return fail();
   if (!Command("COMMIT")) {
     error = lastError_;
     return false;
   }
   return true;
+}
+
+std::optional<std::size_t> PostgresScoreStore::Remove(const std::vector<std::int64_t>& ids) {
+  std::lock_guard lock(mutex_);
+  if (!EnsureConnected() || !Command("BEGIN")) return std::nullopt;
+  std::size_t removed = 0;
+  for (std::int64_t id : ids) {
+    const Result deleted(Run(connection_, RemoveRow, {Decimal(id)}));
+    if (!deleted.Ok()) {
+      lastError_ = deleted.Error();
+      Rollback();
+      return std::nullopt;
+    }
+    removed += static_cast<std::size_t>(std::atoll(PQcmdTuples(deleted.Get())));
+  }
+  if (!Command("COMMIT")) return std::nullopt;
+  return removed;
+}
+
+std::optional<std::vector<BlockedNetwork>> PostgresScoreStore::BlockList() {
+  std::lock_guard lock(mutex_);
+  if (!EnsureConnected()) return std::nullopt;
+  const Result rows(Run(connection_, ReadBlockList, {}));
+  if (!rows.Ok()) {
+    lastError_ = rows.Error();
+    return std::nullopt;
+  }
+  std::vector<BlockedNetwork> networks;
+  for (int row = 0; row < rows.Rows(); ++row)
+    networks.push_back({std::string(rows.Text(row, 0)), rows.Number(row, 1)});
+  return networks;
+}
+
+bool PostgresScoreStore::Block(const BlockedNetwork& network) {
+  std::lock_guard lock(mutex_);
+  if (!EnsureConnected()) return false;
+  const Result added(Run(connection_, BlockNetwork, {network.network, Decimal(network.blockedAt)}));
+  if (added.Ok()) return true;
+  lastError_ = added.Error();
+  return false;
+}
+
+std::optional<bool> PostgresScoreStore::Unblock(std::string_view network) {
+  std::lock_guard lock(mutex_);
+  if (!EnsureConnected()) return std::nullopt;
+  const Result deleted(Run(connection_, UnblockNetwork, {network}));
+  if (!deleted.Ok()) {
+    lastError_ = deleted.Error();
+    return std::nullopt;
+  }
+  return std::string_view(PQcmdTuples(deleted.Get())) != "0";
+}
+
+bool PostgresScoreStore::Ping() {
+  std::lock_guard lock(mutex_);
+  if (!EnsureConnected()) return false;
+  const Result counted(Run(connection_, CountAll, {}));
+  if (counted.Ok()) return true;
+  lastError_ = counted.Error();
+  return false;
+}
+
+bool PostgresScoreStore::Backup(const std::string&, std::string& error) {
+  error = "a PostgreSQL database is backed up with pg_dump (see Backups in the server's README)";
+  return false;
 }

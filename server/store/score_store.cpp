@@ -1,6 +1,7 @@
 #include "server/store/score_store.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "server/store/postgres_score_store.h"
 #include "server/store/sqlite_score_store.h"
@@ -51,18 +52,45 @@ std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& location, std::str
   return SqliteScoreStore::Open(location, error);
 }
 
-std::optional<std::size_t> CopyScores(ScoreStore& from, ScoreStore& to, std::string& error) {
+std::optional<std::vector<ScoreEntry>> ScoreStore::Table(std::string_view gameName) {
+  std::optional<std::vector<StoredRow>> rows = Rows(gameName);
+  if (!rows) return std::nullopt;
+  std::vector<ScoreEntry> entries;
+  entries.reserve(rows->size());
+  for (StoredRow& row : *rows) entries.push_back(std::move(row.entry));
+  return entries;
+}
+
+std::optional<ImportReport> CopyScores(ScoreStore& from, ScoreStore& to, std::string& error) {
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   AllTables tables;
-  std::size_t entries = 0;
+  ImportReport report;
   for (std::size_t table = 0; table < ScoreTables.size(); ++table) {
-    std::optional<std::vector<ScoreEntry>> read = from.Table(ScoreTables[table].gameName);
+    const ScoreTableInfo& info = ScoreTables[table];
+    std::optional<std::vector<StoredRow>> read = from.Rows(info.gameName);
     if (!read) {
-      error = "cannot read " + std::string(ScoreTables[table].gameName) + ": " + from.LastError();
+      error = "cannot read " + std::string(info.gameName) + ": " + from.LastError();
       return std::nullopt;
     }
-    entries += read->size();
-    tables[table] = std::move(*read);
+    int rank = 0;
+    for (StoredRow& row : *read) {
+      ++rank;
+      if (const std::optional<std::string> why = WhyNotAcceptable(info, row.entry, now)) {
+        report.skipped.push_back(std::string(info.gameName) + " #" + std::to_string(rank) + ": " + *why);
+        continue;
+      }
+      tables[table].push_back(std::move(row));
+    }
+    report.copied += tables[table].size();
   }
   if (!to.Import(tables, error)) return std::nullopt;
-  return entries;
+  return report;
+}
+
+std::string NewerSchemaMessage(int found) {
+  return "the tables are of layout version " + std::to_string(found) + ", newer than this program knows (" +
+         std::to_string(CurrentSchemaVersion) +
+         "): it was written by a newer rotarix-score-server; use that one";
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/store/score_store.h"
 
@@ -14,8 +15,8 @@ struct sqlite3_stmt;
 
 class SqliteScoreStore final : public ScoreStore {
  public:
-  // Opens (creating when missing) the database file; null on failure, with
-  // the reason in error.
+  // Opens (creating when missing) the database file and brings its layout
+  // up to date; null on failure, with the reason in error.
   static std::unique_ptr<SqliteScoreStore> Open(const std::string& path, std::string& error);
   ~SqliteScoreStore() override;
   SqliteScoreStore(const SqliteScoreStore&) = delete;
@@ -23,25 +24,39 @@ class SqliteScoreStore final : public ScoreStore {
 
   std::optional<bool> Qualifies(std::string_view gameName, std::int64_t result) override;
   SubmitOutcome Submit(std::string_view gameName, std::string_view name, std::int64_t result,
-                       std::int64_t submittedAt) override;
-  std::optional<std::vector<ScoreEntry>> Table(std::string_view gameName) override;
+                       std::int64_t submittedAt, std::string_view client) override;
+  std::optional<std::vector<StoredRow>> Rows(std::string_view gameName) override;
   bool Import(const AllTables& tables, std::string& error) override;
+  std::optional<std::size_t> Remove(const std::vector<std::int64_t>& ids) override;
+  std::optional<std::vector<BlockedNetwork>> BlockList() override;
+  bool Block(const BlockedNetwork& network) override;
+  std::optional<bool> Unblock(std::string_view network) override;
+  bool Ping() override;
+  // SQLite's online backup into a new file (never over an existing one).
+  bool Backup(const std::string& targetPath, std::string& error) override;
   std::string LastError() override;
 
  private:
   explicit SqliteScoreStore(sqlite3* db);
   bool Prepare(std::string& error);
+  bool Migrate();
+  std::vector<sqlite3_stmt*> Statements() const;
   std::optional<bool> QualifiesLocked(std::string_view gameName, std::int64_t result);
-  bool InsertLocked(std::string_view gameName, const ScoreEntry& entry);
+  bool InsertLocked(std::string_view gameName, const ScoreEntry& entry, std::string_view client);
   bool Execute(const char* sql);
+  bool Rollback();
   void NoteError();
 
   sqlite3* db_;
   sqlite3_stmt* lastEntry_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* trim_ = nullptr;
-  sqlite3_stmt* table_ = nullptr;
+  sqlite3_stmt* rows_ = nullptr;
   sqlite3_stmt* count_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* blockList_ = nullptr;
+  sqlite3_stmt* block_ = nullptr;
+  sqlite3_stmt* unblock_ = nullptr;
   std::string lastError_;
   std::mutex mutex_;
 };

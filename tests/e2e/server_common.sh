@@ -45,3 +45,26 @@ expect_fetch() {
   got=$(fetch "$url" "$@")
   [ "$got" = "$expected" ] || e2e_fail "GET $url answered '$got', expected '$expected'"
 }
+
+# status_at_least <status file> <field> <value>: true when a field of the
+# status line hostile_clients.py writes is at least the value.
+status_at_least() {
+  local value
+  [ -f "$1" ] || return 1
+  value=$(tr ' ' '\n' <"$1" | awk -F= -v field="$2" '$1 == field { print $2 }')
+  [ -n "$value" ] && [ "$value" -ge "$3" ]
+}
+
+# expect_near_reference <what> <probe output> <margin ms>: the questions of
+# hostile_clients.py --probe ... --reference-port were all answered by both
+# servers, and the 99th percentile of the server under test was within the
+# margin of the quiet reference's, asked in turn on the same machine.
+expect_near_reference() {
+  local what=$1 probe=$2 margin=$3 p99 reference
+  [[ "$probe" == "asks=200 failures=0 "* ]] || e2e_fail "questions went unanswered $what: $probe"
+  [[ "$probe" == *"reference_asks=200 failures=0 "* ]] || e2e_fail "the reference server failed $what: $probe"
+  p99=$(sed 's/^[^ ]* [^ ]* [^ ]* p99_ms=\([0-9.]*\).*/\1/' <<<"$probe")
+  reference=$(sed 's/.*reference_asks=[^ ]* [^ ]* [^ ]* p99_ms=\([0-9.]*\).*/\1/' <<<"$probe")
+  awk -v p99="$p99" -v reference="$reference" -v margin="$margin" 'BEGIN { exit !(p99 <= reference + margin) }' ||
+    e2e_fail "a question's p99 was $p99 ms $what, the reference's $reference ms"
+}

@@ -16,14 +16,7 @@ python3 "$E2E_SRC/tests/e2e/hostile_clients.py" --port "$SERVER_PORT" --trickler
   --idlers 200 --idle-interval 1.5 --spread-addresses --status "$STATUS" >"$E2E_TMP/hostile.log" 2>&1 &
 E2E_PIDS+=($!)
 
-# status_at_least <field> <value>
-status_at_least() {
-  local value
-  [ -f "$STATUS" ] || return 1
-  value=$(tr ' ' '\n' <"$STATUS" | awk -F= -v field="$1" '$1 == field { print $2 }')
-  [ -n "$value" ] && [ "$value" -ge "$2" ]
-}
-e2e_wait_for 60 eval 'status_at_least tricklers_open 40 && status_at_least idlers_open 200' ||
+e2e_wait_for 60 eval 'status_at_least "$STATUS" tricklers_open 40 && status_at_least "$STATUS" idlers_open 200' ||
   e2e_fail "the slow and idle clients did not get their connections: $(cat "$STATUS" 2>/dev/null)"
 e2e_log "held: $(cat "$STATUS")"
 
@@ -38,11 +31,11 @@ for i in 1 2 3 4 5; do
   expect_fetch "$SERVER_BASE/highscores/rotarix/scoresubmitter.php?name=PLAYER&score=$(( 400 + i ))&computer=M&gamename=taaverage" \
     "200 stored" --max-time 3
 done
-status_at_least tricklers_open 40 && status_at_least idlers_open 200 ||
+status_at_least "$STATUS" tricklers_open 40 && status_at_least "$STATUS" idlers_open 200 ||
   e2e_fail "the slow and idle clients were not all there while the players were served: $(cat "$STATUS")"
 
 # Every trickled request is cut off once its head is overdue.
-e2e_wait_for 40 status_at_least tricklers_cut 40 ||
+e2e_wait_for 40 status_at_least "$STATUS" tricklers_cut 40 ||
   e2e_fail "slow requests were not cut off: $(cat "$STATUS")"
 grep -q "^127.1.* - - 408 " "$E2E_TMP/server.log" || e2e_fail "no 408 in the log: $(tail -n 5 "$E2E_TMP/server.log")"
 server_stop "$SERVER_PID"

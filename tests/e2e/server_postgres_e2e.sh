@@ -4,7 +4,16 @@
 #   2. two servers on one database with six submitters sending to both at
 #      once: every table agrees with a model of the rules (at most 50, the
 #      best 50, equal results in the order they came);
-#   3. moving to PostgreSQL: --import-from copies an SQLite database, and
+#   3. moderation while both servers run: the host's commands list the
+#      tables with their clients, remove a client's results (both servers
+#      show it within seconds) and block an address (both refuse it at
+#      once);
+#   4. a backup with pg_dump, restored with pg_restore, holds the same
+#      tables;
+#   5. the password from the service's credential: a role that needs one
+#      is refused without it and served with it, and the password is shown
+#      nowhere;
+#   6. moving to PostgreSQL: --import-from copies an SQLite database, and
 #      the server on the copy shows the same page.
 # Skipped (exit code 77) when PostgreSQL is not installed.
 set -u
@@ -37,7 +46,66 @@ cat "$E2E_TMP/model.log" >&2
 grep -q "stored" "$E2E_TMP/first.log" && grep -q "stored" "$E2E_TMP/second.log" ||
   e2e_fail "not both servers took submissions"
 
-# 3. From SQLite to PostgreSQL.
+# 3. Moderation while both servers run.
+"$SERVER" list --db "$SHARED_URL" taeasy >"$E2E_TMP/list.txt" 2>&1 || e2e_fail "list failed: $(cat "$E2E_TMP/list.txt")"
+grep -q "^taeasy: Time attack, Easy (50 of 50)$" "$E2E_TMP/list.txt" && grep -q " 127.0.0.1$" "$E2E_TMP/list.txt" ||
+  e2e_fail "the listing does not show the table with its clients: $(head -n 4 "$E2E_TMP/list.txt")"
+"$SERVER" remove --db "$SHARED_URL" --client 127.0.0.1 --game taeasy >"$E2E_TMP/remove.txt" 2>&1
+grep -qx "removed 50 results" "$E2E_TMP/remove.txt" || e2e_fail "remove said: $(cat "$E2E_TMP/remove.txt")"
+shows_empty_taeasy() {
+  curl -s --max-time 5 "$1/highscores/rotarix/" | awk '/<h2>/ { inside = index($0, "Time attack <span>&middot; Easy") > 0 }
+    inside && /No results yet/ { found = 1 } END { exit !found }'
+}
+for base in "$FIRST" "$SECOND"; do
+  e2e_wait_for 30 shows_empty_taeasy "$base" || e2e_fail "$base still shows the removed results"
+done
+"$SERVER" block --db "$SHARED_URL" 127.0.0.7 >"$E2E_TMP/block.txt" 2>&1 || e2e_fail "block failed: $(cat "$E2E_TMP/block.txt")"
+for base in "$FIRST" "$SECOND"; do
+  expect_fetch "$base/highscores/rotarix/scoresubmitter.php?name=SPAM&score=9&computer=M&gamename=taeasy" \
+    "403 submissions from this address are not taken" --interface 127.0.0.7
+done
+expect_fetch "$FIRST/highscores/rotarix/scoresubmitter.php?name=REAL&score=9&computer=M&gamename=taeasy" "200 stored" \
+  --interface 127.0.0.8
+e2e_log "moderation on PostgreSQL while two servers run"
+
+# 4. pg_dump and pg_restore, as the README has them.
+"${PG_RUN[@]}" "$PG_BIN/pg_dump" -h "$PG_DIR" -U rotarix -Fc rotarix_shared >"$E2E_TMP/shared.dump" ||
+  e2e_fail "pg_dump failed"
+RESTORED_URL=$(pg_database rotarix_restored)
+"${PG_RUN[@]}" "$PG_BIN/pg_restore" -h "$PG_DIR" -U rotarix -d rotarix_restored <"$E2E_TMP/shared.dump" ||
+  e2e_fail "pg_restore failed"
+"$SERVER" list --db "$SHARED_URL" >"$E2E_TMP/shared.txt" && "$SERVER" list --db "$RESTORED_URL" >"$E2E_TMP/restored.txt" ||
+  e2e_fail "cannot list the restored database"
+cmp -s "$E2E_TMP/shared.txt" "$E2E_TMP/restored.txt" || e2e_fail "the restored tables differ: $(diff "$E2E_TMP/shared.txt" "$E2E_TMP/restored.txt" | head)"
+"$SERVER" blocked --db "$RESTORED_URL" | grep -q "^127.0.0.7 " || e2e_fail "the restored block list lost 127.0.0.7"
+
+# 5. A role with a password, given as the unit gives it: the credential
+# "pgpass" in CREDENTIALS_DIRECTORY.
+PASSWORD="test-only-$RANDOM$RANDOM"
+"${PG_RUN[@]}" "$PG_BIN/psql" -q -h "$PG_DIR" -U rotarix -d postgres \
+  -c "CREATE ROLE rotarix_pw LOGIN PASSWORD '$PASSWORD'" -c "CREATE DATABASE rotarix_cred OWNER rotarix_pw" ||
+  e2e_fail "cannot make the role"
+{ echo "local all rotarix_pw scram-sha-256"; cat "$PG_DIR/data/pg_hba.conf"; } >"$E2E_TMP/pg_hba.conf"
+cp "$E2E_TMP/pg_hba.conf" "$PG_DIR/data/pg_hba.conf"
+"${PG_RUN[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" reload >/dev/null || e2e_fail "cannot reload the cluster"
+CRED_URL="postgresql:///rotarix_cred?host=$PG_DIR&user=rotarix_pw"
+CREDENTIALS="$E2E_TMP/credentials"
+mkdir -p "$CREDENTIALS"
+echo "# no /etc/rotarix-score-server/pgpass" >"$CREDENTIALS/pgpass"  # the unit's default
+CREDENTIALS_DIRECTORY="$CREDENTIALS" "$SERVER" list --db "$CRED_URL" >"$E2E_TMP/nopass.txt" 2>&1 &&
+  e2e_fail "a role that needs a password was served without one"
+grep -q "password" "$E2E_TMP/nopass.txt" || e2e_fail "the refusal said: $(cat "$E2E_TMP/nopass.txt")"
+echo "*:*:rotarix_cred:rotarix_pw:$PASSWORD" >"$CREDENTIALS/pgpass"
+chmod 600 "$CREDENTIALS/pgpass"
+export CREDENTIALS_DIRECTORY="$CREDENTIALS"
+server_start credential --db "$CRED_URL"
+unset CREDENTIALS_DIRECTORY
+expect_fetch "$SERVER_BASE/highscores/rotarix/scoresubmitter.php?name=ANN&score=9&computer=M&gamename=taeasy" "200 stored"
+! grep -rq -- "$PASSWORD" "$E2E_TMP"/*.log "$E2E_TMP/nopass.txt" || e2e_fail "the password shows in a log"
+server_stop "$SERVER_PID"
+e2e_log "the password came from the credential"
+
+# 6. From SQLite to PostgreSQL.
 server_start sqlite --db "$E2E_TMP/scores.db" --submissions-per-minute 0
 for entry in "ANN%20LEE 415 taaverage" "BO 415 taaverage" "CY 900 taaverage" "chicken 570 tshard"; do
   set -- $entry

@@ -53,8 +53,9 @@ std::string AnswerQueryForFuzzing(std::string_view query) {
 }
 
 std::string AnswerRawRequestForFuzzing(std::string_view request) {
-  std::size_t scanned = 0;
-  const HeadScan scan = ScanRequestHead(request, scanned);
+  RequestHeadReader reader;
+  reader.Add(request);
+  const HeadScan scan = reader.Next();
   if (scan.state == HeadState::Incomplete) return "";  // waits for more, then times out
   if (scan.state == HeadState::Refused) return Sent(TextReply(scan.refusal, scan.reason), false);
   const RequestInfo info{"127.0.0.1", ReplyTicket{}};

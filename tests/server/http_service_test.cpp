@@ -2,15 +2,40 @@
 // queries by the HTTP layer is part of what is tested.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "server/score_rules.h"
+#include "server/web_files.h"
 #include "temp_database.h"
 #include "test_server.h"
 
 namespace {
 
 constexpr const char* Base = "/highscores/rotarix/";
+
+// A server behind proxies: its own loopback address and a network.
+TestServerSettings BehindProxies() {
+  TestServerSettings settings;
+  settings.trustedProxies = {"127.0.0.1", "10.9.0.0/16"};
+  return settings;
+}
+
+// A request from a loopback address with the X-Forwarded-For it carries,
+// and the status it gets.
+struct ForwardedCase {
+  const char* from;
+  const char* forwardedFor;
+  int status;
+};
+
+std::string ForwardedHeader(const ForwardedCase& c) {
+  return *c.forwardedFor ? std::string("X-Forwarded-For: ") + c.forwardedFor + "\r\n" : "";
+}
 
 class HttpServiceTest : public ::testing::Test {
  protected:
@@ -60,7 +85,7 @@ TEST_F(HttpServiceTest, AnswersYesOrNoForTheTablesTop50) {
     const char* result;
     const char* answer;
   };
-  for (const Case& c : {Case{"399", "no"}, Case{"400", "no"}, Case{"401", "yes"}, Case{"32767", "yes"}}) {
+  for (const Case& c : {Case{"399", "no"}, Case{"400", "no"}, Case{"401", "yes"}, Case{"31008", "yes"}}) {
     const TestReply answer = Ask("taaverage", c.result);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, c.answer) << c.result;
@@ -113,6 +138,8 @@ TEST_F(HttpServiceTest, RefusesEveryBadValueAndStoresNothing) {
       {"negative score", "name=ANN&score=-10&computer=M&gamename=tseasy"},
       {"huge score", "name=ANN&score=327680&computer=M&gamename=tseasy"},
       {"time above 16 bits", "name=ANN&score=32768&computer=M&gamename=taeasy"},
+      {"time no easy game reaches", "name=ANN&score=22609&computer=M&gamename=taeasy"},
+      {"time no average game reaches", "name=ANN&score=31009&computer=M&gamename=taaverage"},
       {"overflowing score", "name=ANN&score=99999999999999999999&computer=M&gamename=tseasy"},
       {"score with a fraction", "name=ANN&score=1.5&computer=M&gamename=tseasy"},
       {"no score", "name=ANN&computer=M&gamename=tseasy"},
@@ -180,16 +207,10 @@ TEST_F(HttpServiceTest, LimitsSubmissionsFromOneAddress) {
 }
 
 TEST_F(HttpServiceTest, TheForwardedClientCountsOnlyBehindATrustedProxy) {
-  TestServerSettings settings;
+  TestServerSettings settings = BehindProxies();
   settings.submissionsPerMinute = 1;
-  settings.trustedProxies = {"127.0.0.1", "10.9.0.0/16"};
   Start(settings);
-  struct Case {
-    const char* from;
-    const char* forwardedFor;
-    int status;
-  };
-  const Case cases[] = {
+  const ForwardedCase cases[] = {
       // From the proxy: the client it names is counted.
       {"127.0.0.1", "192.0.2.1", 200},
       {"127.0.0.1", "192.0.2.2", 200},
@@ -204,9 +225,8 @@ TEST_F(HttpServiceTest, TheForwardedClientCountsOnlyBehindATrustedProxy) {
       {"127.0.0.2", "192.0.2.51", 429},
   };
   int score = 100;
-  for (const Case& c : cases) {
-    const TestReply reply = Submit("ANN", std::to_string(score++), "tseasy", c.from,
-                                   std::string("X-Forwarded-For: ") + c.forwardedFor + "\r\n");
+  for (const ForwardedCase& c : cases) {
+    const TestReply reply = Submit("ANN", std::to_string(score++), "tseasy", c.from, ForwardedHeader(c));
     EXPECT_EQ(reply.status, c.status) << c.from << " for " << c.forwardedFor;
   }
 }
@@ -234,6 +254,38 @@ TEST_F(HttpServiceTest, ServesThePagesAndRefusesOtherPaths) {
   }
   EXPECT_EQ(Get(std::string(Base) + "ishighscore.php?gamename=taeasy&submtdscore=" + std::string(9000, '1')).status,
             414);
+}
+
+// The browser edition's files among the service's routes: served with web
+// files, counted as their own route, and 404 like any unknown path without.
+TEST_F(HttpServiceTest, ServesTheBrowserEditionBesideTheScoresWhenGivenItsFiles) {
+  EXPECT_EQ(Get("/play/").status, 404) << "no web files";
+  const std::filesystem::path folder = database.Folder() / "play";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "index.html") << "<p>page</p>";
+  std::string error;
+  const std::optional<WebFiles> files = WebFiles::Load(folder.string(), error);
+  ASSERT_TRUE(files) << error;
+  TestServerSettings settings;
+  settings.webFiles = &*files;
+  Start(settings);
+  const TestReply page = Get("/play/");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.body, "<p>page</p>");
+  EXPECT_EQ(HeaderOf(page, "Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(Get("/play").status, 301);
+  EXPECT_EQ(Get("/play/missing.js").status, 404);
+  EXPECT_EQ(Get("/player").status, 404);
+  EXPECT_EQ(Ask("taeasy", "5").body, "yes") << "the scores are served beside";
+  EXPECT_EQ(Get("/healthz").body, "ok\n");
+  const std::string metrics = Get("/metrics").body;
+  for (const char* line : {
+           "rotarix_http_requests_total{route=\"play\",status=\"200\"} 1\n",
+           "rotarix_http_requests_total{route=\"play\",status=\"301\"} 1\n",
+           "rotarix_http_requests_total{route=\"play\",status=\"404\"} 1\n",
+           "rotarix_http_requests_total{route=\"not_found\",status=\"404\"} 1\n",
+       })
+    EXPECT_NE(metrics.find(line), std::string::npos) << line << metrics;
 }
 
 TEST_F(HttpServiceTest, HeadAnswersWithTheHeadOnlyAndOtherMethodsAreRefused) {
@@ -286,9 +338,13 @@ TEST_F(HttpServiceTest, RequestsWithABodyAreRefusedWithoutWaitingForIt) {
 TEST_F(HttpServiceTest, PipelinedRequestsAreAnsweredInOrderAndSeeEarlierSubmissions) {
   for (int i = 0; i < ScoreTableSize - 1; ++i) ASSERT_EQ(Submit("FILLER", "500", "tahard").body, "stored\n");
   TestConnection connection(server->Port());
-  const std::string ask = "GET /highscores/rotarix/ishighscore.php?gamename=tahard&submtdscore=100 HTTP/1.1\r\n\r\n";
-  ASSERT_TRUE(connection.Send(
-      ask + "GET /highscores/rotarix/scoresubmitter.php?name=LAST&score=100&gamename=tahard HTTP/1.1\r\n\r\n" + ask));
+  const std::string ask =
+      "GET /highscores/rotarix/ishighscore.php?gamename=tahard&submtdscore=100 HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_TRUE(
+      connection.Send(ask +
+                      "GET /highscores/rotarix/scoresubmitter.php?name=LAST&score=100&gamename=tahard "
+                      "HTTP/1.1\r\nHost: x\r\n\r\n" +
+                      ask));
   EXPECT_EQ(connection.ReadReply().body, "yes") << "49 entries leave room";
   EXPECT_EQ(connection.ReadReply().body, "stored\n");
   EXPECT_EQ(connection.ReadReply().body, "no") << "the 50th entry was stored before this was answered";
@@ -300,7 +356,7 @@ TEST_F(HttpServiceTest, ChangesMadeByAnotherServerShowWithinAFewSeconds) {
   std::unique_ptr<ScoreStore> other = OpenScoreStore(database.Path(), error);
   ASSERT_NE(other, nullptr) << error;
   EXPECT_EQ(Page().find("ELSEWHERE"), std::string::npos);
-  ASSERT_EQ(other->Submit("tsaverage", "ELSEWHERE", 700, 0), SubmitOutcome::Stored);
+  ASSERT_EQ(other->Submit("tsaverage", "ELSEWHERE", 700, 0, "192.0.2.1"), SubmitOutcome::Stored);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool shown = false;
   while (!shown && std::chrono::steady_clock::now() < deadline) {
@@ -326,6 +382,112 @@ TEST_F(HttpServiceTest, LogsOneLineAtMostPerRequestAndNoNames) {
   EXPECT_NE(log.find("/nothing/here 404"), std::string::npos) << log;
   EXPECT_EQ(log.find("ZORRO"), std::string::npos) << log;
   EXPECT_EQ(log.find("name="), std::string::npos) << log;
+}
+
+TEST_F(HttpServiceTest, AnHttp11RequestWithoutItsHostIsRefused) {
+  TestConnection connection(server->Port());
+  ASSERT_TRUE(connection.Send(
+      "GET /highscores/rotarix/ishighscore.php?gamename=taeasy&submtdscore=5 HTTP/1.1\r\n\r\n"));
+  const TestReply refused = connection.ReadReply();
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.body, "bad request: an HTTP/1.1 request needs a Host header\n");
+  EXPECT_TRUE(connection.ClosedWithin(std::chrono::seconds(5)));
+}
+
+TEST_F(HttpServiceTest, HealthIsAnsweredOnlyOnceTheStoreAnswers) {
+  EXPECT_EQ(Get("/healthz").body, "ok\n");
+  TestServerSettings settings;
+  settings.gate = std::make_shared<SubmissionGate>();
+  settings.storeDown = std::make_shared<std::atomic<bool>>(false);
+  Start(settings);
+  // Behind a submission the store has not answered yet, the health check
+  // is not answered either.
+  TestConnection submitting(server->Port());
+  ASSERT_TRUE(
+      submitting.Send(std::string("GET ") + Base +
+                      "scoresubmitter.php?name=ANN&score=5&gamename=tseasy HTTP/1.1\r\nHost: x\r\n\r\n"));
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       settings.gate->Arrived() == 0 && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(settings.gate->Arrived(), 1);
+  TestConnection health(server->Port());
+  ASSERT_TRUE(health.Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_EQ(health.ReadReply(std::chrono::milliseconds(300)).status, -1)
+      << "answered before the store answered";
+  settings.gate->Open();
+  EXPECT_EQ(health.ReadReply().body, "ok\n");
+  EXPECT_EQ(submitting.ReadReply().body, "stored\n");
+  *settings.storeDown = true;
+  const TestReply down = Get("/healthz");
+  EXPECT_EQ(down.status, 503);
+  EXPECT_EQ(down.body, "the score tables cannot be used just now\n");
+  *settings.storeDown = false;
+  EXPECT_EQ(Get("/healthz").status, 200);
+  EXPECT_NE(server->LogText().find("health check: the database does not answer"), std::string::npos);
+}
+
+TEST_F(HttpServiceTest, MetricsCountRequestsConnectionsAndTheStore) {
+  Ask("taeasy", "5");
+  Ask("taeasy", "6");
+  Get("/nothing/here");
+  Submit("ANN", "5", "tseasy");
+  Submit("ANN", "-5", "tseasy");
+  const TestReply metrics = Get("/metrics");
+  EXPECT_EQ(metrics.status, 200);
+  EXPECT_EQ(HeaderOf(metrics, "Content-Type"), "text/plain; version=0.0.4; charset=utf-8");
+  for (const char* line : {
+           "rotarix_http_requests_total{route=\"question\",status=\"200\"} 2\n",
+           "rotarix_http_requests_total{route=\"not_found\",status=\"404\"} 1\n",
+           "rotarix_http_requests_total{route=\"submission\",status=\"200\"} 1\n",
+           "rotarix_http_requests_total{route=\"submission\",status=\"400\"} 1\n",
+           "rotarix_http_request_duration_seconds_bucket{route=\"question\",le=\"+Inf\"} 2\n",
+           "rotarix_http_request_duration_seconds_count{route=\"submission\"} 2\n",
+           "rotarix_connections_open 1\n",
+           "rotarix_connections_accepted_total 6\n",
+           "rotarix_connections_refused_total{reason=\"address_limit\"} 0\n",
+           "rotarix_store_queue_length 0\n",
+           "rotarix_store_queue_capacity 256\n",
+           "rotarix_store_errors_total 0\n",
+           "# TYPE rotarix_http_request_duration_seconds histogram\n",
+       })
+    EXPECT_NE(metrics.body.find(line), std::string::npos) << line << metrics.body;
+  // The buckets count up to the whole.
+  const std::size_t fastest =
+      metrics.body.find("rotarix_http_request_duration_seconds_bucket{route=\"question\",le=\"0.001\"} ");
+  ASSERT_NE(fastest, std::string::npos);
+  EXPECT_LE(std::stoi(metrics.body.substr(metrics.body.find("} ", fastest) + 2)), 2);
+}
+
+TEST_F(HttpServiceTest, MetricsAreForThisComputerAndTrustedAddressesOnly) {
+  Start(BehindProxies());
+  const ForwardedCase cases[] = {
+      {"127.0.0.2", "", 200},             // this computer
+      {"127.0.0.1", "203.0.113.5", 403},  // a client on the internet, through the proxy
+      {"127.0.0.1", "10.9.1.1", 200},     // a trusted address, through the proxy
+      {"127.0.0.3", "203.0.113.5", 200},  // the header of a client that is no proxy is not believed
+  };
+  for (const ForwardedCase& c : cases) {
+    const TestReply reply = Get("/metrics", c.from, ForwardedHeader(c));
+    EXPECT_EQ(reply.status, c.status) << c.from << " for " << c.forwardedFor;
+    EXPECT_EQ(reply.body.find("rotarix_http_requests_total") != std::string::npos, c.status == 200) << c.from;
+  }
+}
+
+TEST_F(HttpServiceTest, SubmissionsFromABlockedClientAreRefusedAtOnce) {
+  ASSERT_EQ(Submit("ANN", "100", "tseasy", "127.0.0.2").body, "stored\n");
+  ASSERT_TRUE(server->Store().Block({"127.0.0.2", 0}));
+  ASSERT_TRUE(server->Store().Block({"127.0.1.0/24", 0}));
+  for (const char* from : {"127.0.0.2", "127.0.1.7"}) {
+    const TestReply refused = Submit("ANN", "200", "tseasy", from);
+    EXPECT_EQ(refused.status, 403) << from;
+    EXPECT_EQ(refused.body, "submissions from this address are not taken\n");
+  }
+  EXPECT_EQ(Ask("tseasy", "300").body, "yes") << "questions are answered";
+  EXPECT_EQ(Submit("BO", "300", "tseasy", "127.0.0.3").body, "stored\n") << "another address";
+  EXPECT_EQ(Names("tseasy"), (std::vector<std::string>{"BO", "ANN"}));
+  ASSERT_EQ(server->Store().Unblock("127.0.0.2"), true);
+  EXPECT_EQ(Submit("ANN", "400", "tseasy", "127.0.0.2").body, "stored\n") << "taken again once unblocked";
+  EXPECT_NE(server->LogText().find(" 403 44 "), std::string::npos) << server->LogText();
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ TEST(ScoreRules, KnowsExactlyTheSixGameNames) {
     const char* gameName;
     std::int64_t largest;
   };
-  for (const Case& known : {Case{"taeasy", 32767}, Case{"taaverage", 32767}, Case{"tahard", 32767},
+  // The largest results the rules allow (see score_rules.h, and
+  // score_bounds_test for the rules themselves).
+  for (const Case& known : {Case{"taeasy", 22608}, Case{"taaverage", 31008}, Case{"tahard", 32767},
                             Case{"tseasy", 327670}, Case{"tsaverage", 327670}, Case{"tshard", 327670}}) {
     const ScoreTableInfo* table = FindScoreTable(known.gameName);
     ASSERT_NE(table, nullptr) << known.gameName;
@@ -24,6 +26,8 @@ TEST(ScoreRules, KnowsExactlyTheSixGameNames) {
 
 TEST(ScoreRules, ResultsAreWholeNumbersUpToTheLargestTheGameReaches) {
   const ScoreTableInfo& timeAttack = *FindScoreTable("tahard");
+  const ScoreTableInfo& easyTime = *FindScoreTable("taeasy");
+  const ScoreTableInfo& averageTime = *FindScoreTable("taaverage");
   const ScoreTableInfo& topScore = *FindScoreTable("tshard");
   struct Case {
     const ScoreTableInfo& table;
@@ -31,14 +35,32 @@ TEST(ScoreRules, ResultsAreWholeNumbersUpToTheLargestTheGameReaches) {
     std::optional<std::int64_t> expected;
   };
   const Case cases[] = {
-      {timeAttack, "0", 0},          {timeAttack, "415", 415},        {timeAttack, "00415", 415},
-      {timeAttack, "32767", 32767},  {timeAttack, "32768", {}},       {timeAttack, "327670", {}},
-      {topScore, "327670", 327670},  {topScore, "327671", {}},        {topScore, "570", 570},
-      {timeAttack, "-1", {}},        {timeAttack, "+5", {}},          {timeAttack, " 5", {}},
-      {timeAttack, "5 ", {}},        {timeAttack, "", {}},            {timeAttack, "1e3", {}},
-      {timeAttack, "0x10", {}},      {timeAttack, "4.5", {}},         {timeAttack, "12a", {}},
-      {topScore, "99999999999999999999999", {}},                      {topScore, "18446744073709551616", {}},
+      {timeAttack, "0", 0},
+      {timeAttack, "415", 415},
+      {timeAttack, "00415", 415},
+      {timeAttack, "32767", 32767},
+      {timeAttack, "32768", {}},
+      {timeAttack, "327670", {}},
+      {topScore, "327670", 327670},
+      {topScore, "327671", {}},
+      {topScore, "570", 570},
+      {timeAttack, "-1", {}},
+      {timeAttack, "+5", {}},
+      {timeAttack, " 5", {}},
+      {timeAttack, "5 ", {}},
+      {timeAttack, "", {}},
+      {timeAttack, "1e3", {}},
+      {timeAttack, "0x10", {}},
+      {timeAttack, "4.5", {}},
+      {timeAttack, "12a", {}},
+      {topScore, "99999999999999999999999", {}},
+      {topScore, "18446744073709551616", {}},
       {topScore, std::string("5\0", 2), {}},
+      {easyTime, "22608", 22608},
+      {easyTime, "22609", {}},
+      {easyTime, "32767", {}},
+      {averageTime, "31008", 31008},
+      {averageTime, "31009", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseResult(c.table, c.text), c.expected) << '"' << c.text << '"';
 }

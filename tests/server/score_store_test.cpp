@@ -1,7 +1,5 @@
-// The rules every store keeps. Each test runs on SQLite, and on PostgreSQL
-// too when ROTARIX_TEST_POSTGRES names a database that may be emptied (the
-// end-to-end script server_postgres_e2e.sh runs them so, on a throwaway
-// cluster of its own).
+// The rules every store keeps, on SQLite and PostgreSQL (see
+// store_test_support.h).
 #include "server/store/score_store.h"
 
 #include <gtest/gtest.h>
@@ -17,98 +15,21 @@
 #include <thread>
 
 #include "server/score_rules.h"
+#include "store_test_support.h"
 #include "temp_database.h"
 
 namespace {
 
-std::vector<std::string> StoreKinds() {
-  std::vector<std::string> kinds = {"Sqlite"};
-  if (std::getenv("ROTARIX_TEST_POSTGRES")) kinds.push_back("Postgres");
-  return kinds;
-}
+class ScoreStoreTest : public StoreTest {};
 
-// Drops the tables a previous test left in the PostgreSQL database.
-void EmptyPostgres(const std::string& url) {
-  PGconn* connection = PQconnectdb(url.c_str());
-  ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
-  PGresult* result = PQexec(connection, "DROP TABLE IF EXISTS results, score_tables");
-  EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(connection);
-  PQclear(result);
-  PQfinish(connection);
-}
-
-// How many rows the database holds for a table, whatever the store shows.
-std::int64_t StoredRows(const std::string& location, const std::string& game) {
-  std::int64_t rows = -1;
-  if (IsPostgresLocation(location)) {
-    PGconn* connection = PQconnectdb(location.c_str());
-    const char* values[] = {game.c_str()};
-    PGresult* result =
-        PQexecParams(connection, "SELECT count(*) FROM results WHERE game = $1", 1, nullptr, values, nullptr, nullptr, 0);
-    if (PQresultStatus(result) == PGRES_TUPLES_OK) rows = std::stoll(PQgetvalue(result, 0, 0));
-    PQclear(result);
-    PQfinish(connection);
-    return rows;
-  }
-  sqlite3* db = nullptr;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT count(*) FROM results WHERE game = ?1", -1, &statement, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(statement, 1, game.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) == SQLITE_ROW) rows = sqlite3_column_int64(statement, 0);
-  }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return rows;
-}
-
-class ScoreStoreTest : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    if (GetParam() == "Postgres") {
-      location = std::getenv("ROTARIX_TEST_POSTGRES");
-      EmptyPostgres(location);
-    } else {
-      location = database.Path();
-    }
-    store = OpenStore();
-    ASSERT_NE(store, nullptr);
-  }
-
-  std::unique_ptr<ScoreStore> OpenStore() {
-    std::string error;
-    auto opened = OpenScoreStore(location, error);
-    EXPECT_NE(opened, nullptr) << error;
-    return opened;
-  }
-
-  // Fills a table with results first, first + 10, ... for a full table.
-  void FillTable(const char* game, std::int64_t first) {
-    for (int i = 0; i < ScoreTableSize; ++i)
-      ASSERT_EQ(store->Submit(game, "FILLER", first + 10 * i, 1000 + i), SubmitOutcome::Stored);
-  }
-
-  std::vector<std::int64_t> Results(const char* game) {
-    std::vector<std::int64_t> results;
-    const std::vector<ScoreEntry> table = store->Table(game).value();
-    for (const ScoreEntry& entry : table) results.push_back(entry.result);
-    return results;
-  }
-
-  TempDatabase database;
-  std::string location;
-  std::unique_ptr<ScoreStore> store;
-};
-
-INSTANTIATE_TEST_SUITE_P(Stores, ScoreStoreTest, ::testing::ValuesIn(StoreKinds()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreStoreTest, ::testing::ValuesIn(StoreKinds()), StoreKindName);
 
 TEST_P(ScoreStoreTest, EveryResultQualifiesWhileTheTableHasRoom) {
   EXPECT_EQ(store->Qualifies("taeasy", 0), true);
   for (int i = 0; i < ScoreTableSize - 1; ++i)
-    ASSERT_EQ(store->Submit("taeasy", "HIGH", 1000, 0), SubmitOutcome::Stored);
+    ASSERT_EQ(store->Submit("taeasy", "HIGH", 1000, 0, "192.0.2.1"), SubmitOutcome::Stored);
   EXPECT_EQ(store->Qualifies("taeasy", 0), true) << "49 entries still leave room";
-  EXPECT_EQ(store->Submit("taeasy", "LOW", 0, 0), SubmitOutcome::Stored);
+  EXPECT_EQ(store->Submit("taeasy", "LOW", 0, 0, "192.0.2.1"), SubmitOutcome::Stored);
   EXPECT_EQ(store->Qualifies("taeasy", 0), false) << "the table is full now";
 }
 
@@ -121,12 +42,12 @@ TEST_P(ScoreStoreTest, AFullTableTakesOnlyResultsAboveItsLast) {
   for (const Case& c : {Case{99, false}, Case{0, false}, Case{100, false}, Case{101, true}, Case{9999, true}})
     EXPECT_EQ(store->Qualifies("tsaverage", c.result), c.qualifies) << c.result;
 
-  EXPECT_EQ(store->Submit("tsaverage", "EQUAL", 100, 0), SubmitOutcome::NotQualified);
-  EXPECT_EQ(store->Submit("tsaverage", "BELOW", 50, 0), SubmitOutcome::NotQualified);
+  EXPECT_EQ(store->Submit("tsaverage", "EQUAL", 100, 0, "192.0.2.1"), SubmitOutcome::NotQualified);
+  EXPECT_EQ(store->Submit("tsaverage", "BELOW", 50, 0, "192.0.2.1"), SubmitOutcome::NotQualified);
   EXPECT_EQ(store->Table("tsaverage")->size(), static_cast<std::size_t>(ScoreTableSize));
   EXPECT_EQ(Results("tsaverage").back(), 100) << "a refused result changed the table";
 
-  EXPECT_EQ(store->Submit("tsaverage", "ABOVE", 105, 0), SubmitOutcome::Stored);
+  EXPECT_EQ(store->Submit("tsaverage", "ABOVE", 105, 0, "192.0.2.1"), SubmitOutcome::Stored);
   const std::vector<std::int64_t> results = Results("tsaverage");
   ASSERT_EQ(results.size(), static_cast<std::size_t>(ScoreTableSize));
   EXPECT_EQ(results.back(), 105) << "the entry pushed out should be the old last";
@@ -135,10 +56,10 @@ TEST_P(ScoreStoreTest, AFullTableTakesOnlyResultsAboveItsLast) {
 }
 
 TEST_P(ScoreStoreTest, TablesListBestFirstWithEqualResultsInArrivalOrder) {
-  ASSERT_EQ(store->Submit("tahard", "FIRST", 300, 11), SubmitOutcome::Stored);
-  ASSERT_EQ(store->Submit("tahard", "BEST", 900, 12), SubmitOutcome::Stored);
-  ASSERT_EQ(store->Submit("tahard", "SECOND", 300, 13), SubmitOutcome::Stored);
-  ASSERT_EQ(store->Submit("tahard", "WORST", 5, 14), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("tahard", "FIRST", 300, 11, "192.0.2.1"), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("tahard", "BEST", 900, 12, "192.0.2.1"), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("tahard", "SECOND", 300, 13, "192.0.2.1"), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("tahard", "WORST", 5, 14, "192.0.2.1"), SubmitOutcome::Stored);
   const std::vector<ScoreEntry> table = store->Table("tahard").value();
   ASSERT_EQ(table.size(), 4u);
   const char* names[] = {"BEST", "FIRST", "SECOND", "WORST"};
@@ -161,7 +82,7 @@ TEST_P(ScoreStoreTest, TablesAreKeptApart) {
 
 TEST_P(ScoreStoreTest, AReopenedStoreHoldsTheSameTables) {
   FillTable("tshard", 10);
-  ASSERT_EQ(store->Submit("taaverage", "ANN LEE", 415, 1765000000), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("taaverage", "ANN LEE", 415, 1765000000, "192.0.2.1"), SubmitOutcome::Stored);
   const auto before = Results("tshard");
   store.reset();
   store = OpenStore();
@@ -194,7 +115,7 @@ TEST_P(ScoreStoreTest, SimultaneousSubmissionsKeepTheTableRight) {
       results[writer] = (round * Writers + writer) * 37 % 113;
       writers.emplace_back([&, writer] {
         start.arrive_and_wait();
-        outcomes[writer] = stores[writer]->Submit("tseasy", "RACE", results[writer], round);
+        outcomes[writer] = stores[writer]->Submit("tseasy", "RACE", results[writer], round, "192.0.2.1");
       });
     }
     for (std::thread& writer : writers) writer.join();
@@ -224,11 +145,15 @@ TEST_P(ScoreStoreTest, CopiesWholeTablesInOrderOnlyIntoEmptyTables) {
   std::string error;
   std::unique_ptr<ScoreStore> source = OpenScoreStore(sourceFolder.Path(), error);
   ASSERT_NE(source, nullptr) << error;
-  for (const char* name : {"FIRST", "SECOND", "THIRD"}) ASSERT_EQ(source->Submit("tahard", name, 300, 77), SubmitOutcome::Stored);
-  ASSERT_EQ(source->Submit("tahard", "BEST", 900, 78), SubmitOutcome::Stored);
-  ASSERT_EQ(source->Submit("tsaverage", "chicken", 570, 1765000000), SubmitOutcome::Stored);
+  for (const char* name : {"FIRST", "SECOND", "THIRD"})
+    ASSERT_EQ(source->Submit("tahard", name, 300, 77, "192.0.2.1"), SubmitOutcome::Stored);
+  ASSERT_EQ(source->Submit("tahard", "BEST", 900, 78, "192.0.2.1"), SubmitOutcome::Stored);
+  ASSERT_EQ(source->Submit("tsaverage", "chicken", 570, 1765000000, "192.0.2.1"), SubmitOutcome::Stored);
 
-  EXPECT_EQ(CopyScores(*source, *store, error), std::optional<std::size_t>(5)) << error;
+  const std::optional<ImportReport> report = CopyScores(*source, *store, error);
+  ASSERT_TRUE(report.has_value()) << error;
+  EXPECT_EQ(report->copied, 5u);
+  EXPECT_TRUE(report->skipped.empty());
   for (const ScoreTableInfo& table : ScoreTables)
     EXPECT_EQ(store->Table(table.gameName), source->Table(table.gameName)) << table.gameName;
   const std::vector<ScoreEntry> copied = store->Table("tahard").value();
@@ -236,7 +161,7 @@ TEST_P(ScoreStoreTest, CopiesWholeTablesInOrderOnlyIntoEmptyTables) {
   EXPECT_EQ(copied[1], (ScoreEntry{"FIRST", 300, 77}));
   EXPECT_EQ(copied[3], (ScoreEntry{"THIRD", 300, 77}));
   // New results keep queuing behind the copied equal ones.
-  ASSERT_EQ(store->Submit("tahard", "FOURTH", 300, 79), SubmitOutcome::Stored);
+  ASSERT_EQ(store->Submit("tahard", "FOURTH", 300, 79, "192.0.2.1"), SubmitOutcome::Stored);
   EXPECT_EQ(store->Table("tahard")->back().name, "FOURTH");
 
   error.clear();

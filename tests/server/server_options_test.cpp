@@ -76,4 +76,59 @@ TEST(ServerOptions, ALaterOptionWinsOverAnEarlierOne) {
   EXPECT_EQ(options.idleExitSeconds, 3);
 }
 
+TEST(ServerOptions, ReadsTheHostsCommandsWithTheirArguments) {
+  struct Case {
+    std::vector<std::string> arguments;
+    HostCommand command;
+    std::vector<std::string> operands;
+  };
+  const Case cases[] = {
+      {{"list", "--db", "x.db", "taeasy", "tshard"}, HostCommand::List, {"taeasy", "tshard"}},
+      {{"remove", "17", "--db", "x.db", "18"}, HostCommand::Remove, {"17", "18"}},
+      {{"block", "192.0.2.0/24"}, HostCommand::Block, {"192.0.2.0/24"}},
+      {{"unblock", "192.0.2.0/24"}, HostCommand::Unblock, {"192.0.2.0/24"}},
+      {{"blocked"}, HostCommand::Blocked, {}},
+      {{"backup", "copy.db"}, HostCommand::Backup, {"copy.db"}},
+      {{}, HostCommand::Serve, {}},
+  };
+  for (const Case& c : cases) {
+    ServerOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseServerOptions(c.arguments, options, error)) << error;
+    EXPECT_EQ(options.command, c.command);
+    EXPECT_EQ(options.operands, c.operands);
+  }
+  ServerOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseServerOptions(
+      {"remove", "--client", "192.0.2.7", "--since", "2026-01-31", "--game", "taeasy"}, options, error))
+      << error;
+  EXPECT_EQ(options.client, "192.0.2.7");
+  EXPECT_EQ(options.since, "2026-01-31");
+  EXPECT_EQ(options.game, "taeasy");
+  ASSERT_TRUE(ParseServerOptions({"--version"}, options, error));
+  EXPECT_TRUE(options.showVersion);
+}
+
+TEST(ServerOptions, EachOptionBelongsToServingOrToItsCommand) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--game", "taeasy"},
+      {"--client", "192.0.2.7"},
+      {"list", "--client", "192.0.2.7"},
+      {"block", "--port", "80"},
+      {"list", "--log-requests"},
+      {"8480"},
+      {"backup", "--import-from", "x.db"},
+      {"list", "--since", "2026-01-31"},
+      {"backup", "copy.db", "--web-root", "build-web/play"},
+  };
+  for (const auto& arguments : bad) {
+    ServerOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseServerOptions(arguments, options, error))
+        << arguments.front() << " " << arguments.back();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
 }  // namespace

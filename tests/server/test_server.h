@@ -4,14 +4,33 @@
 // silent, come from another loopback address).
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "server/score_server.h"
+
+// Holds every submission at the store until it is opened, so the requests
+// that carry them stay "being answered" for as long as a test needs.
+class SubmissionGate {
+ public:
+  void Open();
+  void WaitUntilOpen();
+  // How many submissions have come to the store (and wait, until opened).
+  int Arrived();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+  int arrived_ = 0;
+};
 
 // What a test may change of the program's settings (ScoreServerSettings);
 // the server listens on a free port, and has no submission limit unless
@@ -21,6 +40,10 @@ struct TestServerSettings {
   int submissionsPerMinute = 0;
   std::vector<std::string> trustedProxies;
   bool logRequests = false;
+  std::shared_ptr<SubmissionGate> gate;  // none: submissions go straight to the store
+  // While true, the store fails every question (as a database that went away).
+  std::shared_ptr<std::atomic<bool>> storeDown;
+  const WebFiles* webFiles = nullptr;  // served under /play/; must outlive the server
 };
 
 class TestServer {
@@ -36,9 +59,12 @@ class TestServer {
   // Everything the server has logged so far.
   std::string LogText() const;
   HttpServer::Clock::time_point LastRequestAt() const { return server_->LastRequestAt(); }
+  // Submissions and health checks queued for the store's thread now.
+  std::size_t StoreWaiting() { return server_->StoreQueue().waiting; }
 
  private:
   std::FILE* logFile_ = nullptr;
+  std::shared_ptr<SubmissionGate> gate_;
   std::unique_ptr<ScoreServer> server_;
   std::thread thread_;
 };
@@ -68,8 +94,16 @@ class TestConnection {
   // True when the server closes the connection within the time (anything
   // it sends before is dropped).
   bool ClosedWithin(std::chrono::milliseconds within);
+  // True when the server ends the connection with a FIN within the time,
+  // not with a reset (anything it sends before is dropped).
+  bool EndedCleanlyWithin(std::chrono::milliseconds within);
 
  private:
+  enum class Ending { None, Closed, Reset };
+  // How the connection ends within the time (anything sent before is
+  // dropped).
+  Ending EndWithin(std::chrono::milliseconds within);
+
   int fd_ = -1;
   std::string pending_;
 };

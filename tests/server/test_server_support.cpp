@@ -1,19 +1,90 @@
-#include "test_server.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
+#include "test_server.h"
+
+void SubmissionGate::Open() {
+  {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+  }
+  opened_.notify_all();
+}
+
+void SubmissionGate::WaitUntilOpen() {
+  std::unique_lock lock(mutex_);
+  ++arrived_;
+  opened_.wait(lock, [this] { return open_; });
+}
+
+int SubmissionGate::Arrived() {
+  std::lock_guard lock(mutex_);
+  return arrived_;
+}
+
+namespace {
+
+// A store whose submissions may wait at a gate and which may be down (it
+// then fails what the server asks of it); otherwise it goes straight to the
+// real store.
+class ControlledStore final : public ScoreStore {
+ public:
+  ControlledStore(std::unique_ptr<ScoreStore> inner, std::shared_ptr<SubmissionGate> gate,
+                  std::shared_ptr<std::atomic<bool>> down)
+      : inner_(std::move(inner)), gate_(std::move(gate)), down_(std::move(down)) {}
+
+  std::optional<bool> Qualifies(std::string_view game, std::int64_t result) override {
+    return inner_->Qualifies(game, result);
+  }
+  SubmitOutcome Submit(std::string_view game, std::string_view name, std::int64_t result, std::int64_t at,
+                       std::string_view client) override {
+    if (gate_) gate_->WaitUntilOpen();
+    if (Down()) return SubmitOutcome::Failed;
+    return inner_->Submit(game, name, result, at, client);
+  }
+  std::optional<std::vector<StoredRow>> Rows(std::string_view game) override {
+    if (Down()) return std::nullopt;
+    return inner_->Rows(game);
+  }
+  bool Import(const AllTables& tables, std::string& error) override { return inner_->Import(tables, error); }
+  std::optional<std::size_t> Remove(const std::vector<std::int64_t>& ids) override {
+    return inner_->Remove(ids);
+  }
+  std::optional<std::vector<BlockedNetwork>> BlockList() override { return inner_->BlockList(); }
+  bool Block(const BlockedNetwork& network) override { return inner_->Block(network); }
+  std::optional<bool> Unblock(std::string_view network) override { return inner_->Unblock(network); }
+  bool Ping() override { return !Down() && inner_->Ping(); }
+  bool Backup(const std::string& target, std::string& error) override {
+    return inner_->Backup(target, error);
+  }
+  std::string LastError() override {
+    return Down() ? "the test has taken the store down" : inner_->LastError();
+  }
+
+ private:
+  bool Down() const { return down_ && *down_; }
+
+  std::unique_ptr<ScoreStore> inner_;
+  std::shared_ptr<SubmissionGate> gate_;
+  std::shared_ptr<std::atomic<bool>> down_;
+};
+
+}  // namespace
 
 TestServer::TestServer(const std::string& databaseLocation, const TestServerSettings& settings) {
   std::string error;
   std::unique_ptr<ScoreStore> store = OpenScoreStore(databaseLocation, error);
   if (!store) throw std::runtime_error("cannot open the test database: " + error);
+  gate_ = settings.gate;
+  if (gate_ || settings.storeDown)
+    store = std::make_unique<ControlledStore>(std::move(store), gate_, settings.storeDown);
   logFile_ = std::tmpfile();
   ScoreServerSettings served;
   served.port = 0;
@@ -23,12 +94,14 @@ TestServer::TestServer(const std::string& databaseLocation, const TestServerSett
   served.limits = settings.limits;
   served.logTo = logFile_;
   served.logRequests = settings.logRequests;
+  served.webFiles = settings.webFiles;
   server_ = std::make_unique<ScoreServer>(std::move(store), served);
   if (!server_->Listen(error)) throw std::runtime_error(error);
   thread_ = std::thread([this] { server_->Run(); });
 }
 
 TestServer::~TestServer() {
+  if (gate_) gate_->Open();  // nothing may wait at it for ever
   server_->RequestStop();
   thread_.join();
   server_.reset();
@@ -121,16 +194,26 @@ TestReply TestConnection::ReadReply(std::chrono::milliseconds within, bool withB
   return reply;
 }
 
-bool TestConnection::ClosedWithin(std::chrono::milliseconds within) {
+TestConnection::Ending TestConnection::EndWithin(std::chrono::milliseconds within) {
   const auto deadline = std::chrono::steady_clock::now() + within;
   while (std::chrono::steady_clock::now() < deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd waiting{fd_, POLLIN, 0};
-    if (poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) return false;
+    if (poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) return Ending::None;
     char buffer[4096];
-    if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+    const ssize_t count = recv(fd_, buffer, sizeof buffer, 0);
+    if (count == 0) return Ending::Closed;
+    if (count < 0) return Ending::Reset;
   }
-  return false;
+  return Ending::None;
+}
+
+bool TestConnection::ClosedWithin(std::chrono::milliseconds within) {
+  return EndWithin(within) != Ending::None;
+}
+
+bool TestConnection::EndedCleanlyWithin(std::chrono::milliseconds within) {
+  return EndWithin(within) == Ending::Closed;
 }
 
 TestReply Fetch(int port, const std::string& target, const std::string& from, const std::string& extraHeaders) {
